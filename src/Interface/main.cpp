@@ -1,0 +1,3 @@
+#include "Interface/letterloomapp.h"
+
+wxIMPLEMENT_APP(LetterloomApp);

@@ -1,0 +1,51 @@
+#include "platform/Paths.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+namespace {
+wxString& DocumentsOverride() {
+  static wxString path;
+  return path;
+}
+wxString& ProgramOverride() {
+  static wxString path;
+  return path;
+}
+}  // namespace
+
+namespace Platform {
+
+wxString PathSeparator() { return wxString(wxFILE_SEP_PATH); }
+
+wxString JoinPath(const wxString& first, const wxString& second) {
+  return first + wxFILE_SEP_PATH + second;
+}
+
+wxString GetDocumentsDir() {
+  if (!DocumentsOverride().empty()) return DocumentsOverride();
+  return wxStandardPaths::Get().GetDocumentsDir();
+}
+
+wxString GetProgramDir() {
+  if (!ProgramOverride().empty()) return ProgramOverride();
+  return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+}
+
+wxString GetTempDir() {
+  for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
+    wxString value;
+    if (wxGetEnv(name, &value) && !value.empty()) return value;
+  }
+  wxString system = wxFileName::GetTempDir();
+  return system.empty() ? wxString(".") : system;
+}
+
+wxString GetHomeDir() { return wxGetHomeDir(); }
+
+void SetDocumentsDirOverride(const wxString& path) { DocumentsOverride() = path; }
+void SetProgramDirOverride(const wxString& path) { ProgramOverride() = path; }
+
+}  // namespace Platform

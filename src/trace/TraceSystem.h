@@ -1,0 +1,109 @@
+#pragma once
+// The program's single diagnostic channel: entry and return of every traced
+// operation, located messages, per-thread call stacks and the optional log
+// file that a start with Shift held asks for.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/SystemInfo.h"
+
+class wxLog;
+class TraceLogFile;
+
+enum TraceLevel {
+  TS_FATALERROR = 0,
+  TS_ERROR = 1,
+  TS_WARNING = 2,
+  TS_MESSAGE = 3,
+  TS_VERBOSE = 5,
+  TS_TRACE = 7
+};
+
+// Codes of the trace protocol itself.
+constexpr int TS_RETURN_VOID = -15000;
+constexpr int TS_NOT_INITIALIZED = -14998;
+
+class TraceSystem {
+ public:
+  static TraceSystem* GetInstance();
+  // Destroys the process-wide object (at exit, after Uninit).
+  static void DestroyInstance();
+
+  int Init(const wxString& appName, const wxString& logFilePath);
+  int Uninit();
+  int TraceEntry(std::uint32_t threadId, const wxString& sourceFile, const wxString& operation,
+                 int line);
+  int TraceReturn(int code, int line, std::uint32_t threadId, const wxString& sourceFile,
+                  const wxString& operation, const wxString& message);
+  int Trace(std::uint32_t threadId, const wxString& sourceFile, const wxString& operation,
+            int line, int level, const wxString& message);
+  int GetThreadStacks(wxString& stacks);
+
+  bool IsInitialized() const { return ms_initialized; }
+  // Path of the log file written by this run, empty when there is none.
+  wxString GetLogFilePath() const;
+
+  // A full signature shrinks to the qualified name: "int A::B(int x)" -> "A::B".
+  static wxString TidyOperationName(const wxString& operation);
+
+ private:
+  TraceSystem() = default;
+  ~TraceSystem();
+  TraceSystem(const TraceSystem&) = delete;
+  TraceSystem& operator=(const TraceSystem&) = delete;
+
+  void WriteLine(int level, const wxString& text);
+  void WriteBanner();
+  void FatalAbort(const wxString& prefix, const wxString& message);
+  static wxString LocationPrefix(std::uint32_t threadId, const wxString& sourceFile,
+                                 const wxString& operation, int line);
+  static int ReportNotInitialized();
+
+  static bool ms_initialized;
+  std::recursive_mutex m_lock;
+  wxLog* m_previousTarget = nullptr;
+  TraceLogFile* m_logFile = nullptr;
+  wxString m_appName = "Undefined app";
+  unsigned long m_buildNumber = 0;
+  bool m_tracing = false;
+  std::map<std::uint32_t, std::vector<wxString>> m_threadStacks;
+};
+
+// Entry and return macros used by every traced operation. They pass the
+// source file, the full function signature and the line of the call.
+#if defined(__GNUC__) || defined(__clang__)
+#define LL_FUNCTION_SIGNATURE __PRETTY_FUNCTION__
+#else
+#define LL_FUNCTION_SIGNATURE __FUNCSIG__
+#endif
+
+#define TRACE_ENTRY()                                                                      \
+  TraceSystem::GetInstance()->TraceEntry(Platform::CurrentThreadId(), __FILE__,            \
+                                         LL_FUNCTION_SIGNATURE, __LINE__)
+
+#define TRACE_MSG(level, message)                                                          \
+  TraceSystem::GetInstance()->Trace(Platform::CurrentThreadId(), __FILE__,                 \
+                                    LL_FUNCTION_SIGNATURE, __LINE__, (level), (message))
+
+#define TRACE_RETURN_CODE(code, message)                                                   \
+  TraceSystem::GetInstance()->TraceReturn((code), __LINE__, Platform::CurrentThreadId(),   \
+                                          __FILE__, LL_FUNCTION_SIGNATURE, (message))
+
+// Traces the return of `code` with an optional message and returns it.
+#define TRACE_RETURN(code, ...)                                                            \
+  do {                                                                                     \
+    const int ll_trace_code_ = (code);                                                     \
+    TRACE_RETURN_CODE(ll_trace_code_, wxString(__VA_ARGS__));                              \
+    return ll_trace_code_;                                                                 \
+  } while (0)
+
+// Traces the return of a function that returns nothing.
+#define TRACE_RETURN_VOID(...)                                                             \
+  do {                                                                                     \
+    TRACE_RETURN_CODE(TS_RETURN_VOID, wxString(__VA_ARGS__));                              \
+    return;                                                                                \
+  } while (0)
