@@ -118,6 +118,9 @@ int CLetterloomCore::Release() {
 
   m_supportFiles.clear();
   m_standardTags.clear();
+  m_tagStyles.clear();
+  m_selectedTag.clear();
+  m_sampleText.clear();
 
   m_settingsFilePath.clear();
   m_systemFontFolder.clear();

@@ -5,7 +5,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
+
 #include "core/ErrorCodes.h"
+#include "style/FontProperties.h"
 
 class wxFileConfig;
 
@@ -40,14 +43,49 @@ class CLetterloomCore {
   bool IsInitialized() const { return m_initialized; }
 
   // ---- Tags and current style ----------------------------------------------
+  // Tag name -> style, in plain code-unit order of the names.
+  typedef std::map<wxString, FontProperties> TagStyleMap;
+
+  // Lower-cases the name and keeps its first run of "[a-z]+[a-z0-9]*"
+  // (empty when there is none). Not entry/return traced.
+  static wxString CleanTag(const wxString& name);
+  // True when the cleaned name is one of the standard tags. Not entry/return traced.
+  bool IsAStandardTag(const wxString& name);
+  // Every tag as "<name>" in name order, and the selected tag as "<name>".
+  int GetTagList(wxArrayString& tags, wxString& selected);
+  // The standard tags the project does not use, in standard order.
+  int GetUnusedTagList(wxArrayString& tags);
+  // `name` comes back cleaned. 0, LL_NON_STANDARD_TAG, LL_ERR_INVALID_TAG or LL_ERR_TAG_EXISTS.
+  int AddNewTag(wxString& name, bool select);
+  // 0 or LL_ERR_CANNOT_DELETE (the last tag stays).
+  int RemoveTag(const wxString& name);
+  // 0, LL_ERR_INVALID_TAG or LL_ERR_TAG_EXISTS; the style and the selection move along.
+  int RenameTag(const wxString& oldName, const wxString& newName);
+  int SetSelectedTag(const wxString& name);
+  int GetSelectedFontProperties(FontProperties& style);
+  // Stores the style as the selected tag's, fitting bold and italic to the
+  // styles the font offers, and marks the project unsaved.
+  int SetCurrentFontProperties(const FontProperties& style);
+  int SetUserText(const wxString& text);
+  int GetUserText(wxString& text);
 
   // ---- sIFR code generation ------------------------------------------------
+  // With `embedded` only the selected tag takes part, presented as an h1.
+  int GetHTMLSnippet(wxString& text, bool embedded);
+  int GetCSSCode(wxString& text, bool embedded);
+  // 0 or LL_ERR_GENERAL when the snippet cannot be made.
+  int GetHTMLSampleCodeForBrowser(wxString& text, bool embedded);
 
   // ---- Live preview and web-page preview -----------------------------------
 
   // ---- Project files -------------------------------------------------------
 
   // ---- Font library --------------------------------------------------------
+  // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
+  // and "[bolditalic]" tags in its display name; a name without any offers
+  // regular, italic and bold.
+  int GetFontSupportedStyles(const wxString& fontName, bool& regular, bool& italic, bool& bold,
+                             bool& boldItalic);
 
   // ---- Font import and font-maker launch -----------------------------------
 
@@ -88,6 +126,15 @@ class CLetterloomCore {
   void* m_callbackContext = nullptr;
 
   // ---- Tags and current style state ----------------------------------------
+  // The steps shared by SetCurrentFontProperties and SetSelectedTag; only the
+  // former counts as a change to the project.
+  void ApplyCurrentStyle(const FontProperties& style, bool changesProject);
+  // Lets the tests set up what project files and new projects will provide.
+  friend class CoreTestAccess;
+
+  TagStyleMap m_tagStyles;
+  wxString m_selectedTag;
+  wxString m_sampleText;
 
   // ---- Preview state -------------------------------------------------------
 

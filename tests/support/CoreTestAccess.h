@@ -1,0 +1,18 @@
+#pragma once
+// Sets core state that new and loaded projects provide, for tests of the
+// operations that work on it.
+#include "core/LetterloomCore.h"
+
+class CoreTestAccess {
+ public:
+  // The standard tags a new project sets: "<h1>" to "<h6>".
+  static void SetStandardTags(CLetterloomCore* core) {
+    core->m_standardTags.clear();
+    for (int i = 1; i <= 6; ++i) core->m_standardTags.Add(wxString::Format("<h%d>", i));
+  }
+  // As a stored or loaded project leaves it.
+  static void SetProjectSaved(CLetterloomCore* core, bool saved) { core->m_projectSaved = saved; }
+  static const CLetterloomCore::TagStyleMap& TagStyles(CLetterloomCore* core) {
+    return core->m_tagStyles;
+  }
+};
