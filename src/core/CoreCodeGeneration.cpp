@@ -1,0 +1,212 @@
+// The web code made from the project: the HTML snippet for a page's head, the
+// CSS file and the sample page. Values go in as they are, without escaping.
+#include <wx/datetime.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/LetterloomCore.h"
+#include "core/ProductInfo.h"
+#include "core/SifrCode.h"
+#include "style/ValueText.h"
+
+using ValueText::FromColour;
+using ValueText::FromInt;
+using ValueText::FromReal;
+
+wxString SifrCode::FontMovieFileName(const FontProperties& style) {
+  wxString name = style.foundry + "___" + style.font + ".swf";
+  name.Replace(" ", "_");
+  return name;
+}
+
+namespace {
+
+typedef std::vector<std::pair<wxString, const FontProperties*>> TagList;
+
+// The tags that take part, in name order: all of them, or with `embedded`
+// only the selected one. The entry with an empty name never takes part.
+TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& selected,
+                   bool embedded) {
+  TagList tags;
+  for (const auto& entry : styles) {
+    if (entry.first.empty()) continue;
+    if (embedded && entry.first != selected) continue;
+    tags.emplace_back(entry.first, &entry.second);
+  }
+  return tags;
+}
+
+// The element a tag's rules apply to; the embedded preview shows every tag as h1.
+wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString("h1") : tag; }
+
+// "text-align: <value>" + suffix, or nothing for an align outside 0..3.
+wxString AlignPiece(int align, const wxString& prefix, const wxString& suffix) {
+  static const char* const kAlignments[] = {"left", "center", "right", "justify"};
+  if (align < 0 || align > 3) return wxString();
+  return prefix + kAlignments[align] + suffix;
+}
+
+wxString Quality(int stored) { return FromInt(stored + 1); }
+
+wxString FilterBlocks(const FontProperties& style) {
+  wxArrayString blocks;
+  if (style.blur.enabled) {
+    const BlurFilter& f = style.blur;
+    blocks.Add("\n\t\t\tBlurFilter: { quality: " + Quality(f.quality) + ", blurY: " +
+               FromInt(f.blury) + ", blurX: " + FromInt(f.blurx) + " }");
+  }
+  if (style.dropshadow.enabled) {
+    const DropShadowFilter& f = style.dropshadow;
+    blocks.Add("\n\t\t\tDropShadow: { quality: " + Quality(f.quality) + ", angle: " +
+               FromInt(f.angle) + ", " + (f.knockout ? "knockout: true, " : "knockout: false, ") +
+               "distance: " + FromReal(f.distance) + ", color: '" + FromColour(f.color) +
+               "', strength: " + FromReal(f.strength) + " }");
+  }
+  if (style.glow.enabled) {
+    const GlowFilter& f = style.glow;
+    blocks.Add("\n\t\t\tGlow: { quality: " + Quality(f.quality) + ", strength: " +
+               FromInt(f.strength) + ", blurX: " + FromReal(f.blurx) + ", blurY: " +
+               FromReal(f.blury) + ", knockout: " + (f.knockout ? "1" : "0") + ", inner: " +
+               (f.inner ? "1" : "0") + ", alpha: " + FromReal(f.alpha) + ", color: '" +
+               FromColour(f.color) + "' }");
+  }
+  if (style.bevel.enabled) {
+    const BevelFilter& f = style.bevel;
+    static const char* const kTypes[] = {"type: 'inner'", "type: 'outer'", "type: 'full'"};
+    const wxString type = f.type >= 0 && f.type <= 2 ? wxString(kTypes[f.type]) : wxString();
+    blocks.Add("\n\t\t\tBevel: { quality: " + Quality(f.quality) + ", angle: " +
+               FromInt(f.angle) + ", distance: " + FromReal(f.distance) + ", strength: " +
+               FromInt(f.strength) + ", highlightColor: '" + FromColour(f.highlightcolor) +
+               "', shadowColor: '" + FromColour(f.shadowcolor) + "', " + type + " }");
+  }
+  // A comma before every block but the first one written.
+  wxString text;
+  for (size_t i = 0; i < blocks.size(); ++i) text << (i ? "," : "") << blocks[i];
+  return text;
+}
+
+wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool embedded) {
+  wxString text;
+  text << "\tsIFR.replace(" << SifrCode::TagVariableName(tag) << ", {selector: '"
+       << ElementName(tag, embedded) << "',\n";
+  text << "\t\tcss: [\n";
+  text << "\t\t\t'.sIFR-root { line-height: 1em; font-size: " << FromInt(style.size)
+       << "px; color: " << FromColour(style.color)
+       << "; background-color: " << FromColour(style.backgroundcolor) << "; "
+       << AlignPiece(style.align, "text-align: ", "; ")
+       << (style.bold ? "font-weight: bold; " : "font-weight: normal; ")
+       << (style.italic ? "font-style: italic; " : "font-style: normal; ")
+       << (style.underline ? "text-decoration: underline; " : "text-decoration: none; ")
+       << "visibility: hidden; }',\n";
+  text << "\t\t\t'a { text-decoration: none; }',\n";
+  text << "\t\t\t'a:link { color: " << FromColour(style.linkcolor) << "; }',\n";
+  text << "\t\t\t'a:hover { color: " << FromColour(style.hovercolor) << "; }'\n";
+  text << "\t\t],\n";
+  text << "\t\tfilters: {" << FilterBlocks(style) << "\n\t\t},";
+  text << "\n\t\twmode: 'transparent'\n\t});\n";
+  return text;
+}
+
+}  // namespace
+
+int CLetterloomCore::GetHTMLSnippet(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  const TagList tags = TakingPart(m_tagStyles, m_selectedTag, embedded);
+  const wxString& data = SifrCode::kDataFolder;
+  text.clear();
+  text << "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
+  text << "\t<link rel=\"stylesheet\" href=\"" << data
+       << "sIFR-screen.css\" type=\"text/css\" media=\"screen\" />\n";
+  text << "\t<link rel=\"stylesheet\" href=\"" << data
+       << "sIFR-print.css\" type=\"text/css\" media=\"print\" />\n";
+  text << "\t<link rel=\"stylesheet\" href=\"" << data << SifrCode::kCssFileName
+       << "\" type=\"text/css\" media=\"all\" />\n";
+  text << "\n\t<script src=\"" << data << "sifr.js\" type=\"text/javascript\"></script>\n";
+  text << "\t<script src=\"" << data << "sifr-config.js\" type=\"text/javascript\"></script>\n";
+  text << "\t<script type=\"text/javascript\">\n\t//<![CDATA[\n";
+  for (const auto& [tag, style] : tags) {
+    text << "\t var " << SifrCode::TagVariableName(tag) << " = {\n\t\tsrc: '" << data
+         << SifrCode::kFontsFolder << SifrCode::FontMovieFileName(*style) << "'\n\t};\n";
+  }
+  text << "\tsIFR.useStyleCheck = false;\n"
+       << "\tsIFR.fixHover = true;\n"
+       << "\tsIFR.fitExactly = true;\n"
+       << "\tsIFR.repaintOnResize = true;\n"
+       << "\tsIFR.preserveSingleWhitespace = false;\n"
+       << "\tsIFR.fromLocal = true;\n";
+  if (embedded) text << "\tsIFR.autoInitialize = true;\n\tsIFR.forceTextTransform = true;\n";
+  wxArrayString variables;
+  for (const auto& entry : tags) variables.Add(SifrCode::TagVariableName(entry.first));
+  text << "\tsIFR.activate(";
+  for (size_t i = 0; i < variables.size(); ++i) text << (i ? ", " : "") << variables[i];
+  text << ");\n";
+  for (const auto& [tag, style] : tags) text << ReplaceBlock(tag, *style, embedded);
+  text << "\t//]]>\n\t</script>\n";
+  text << "<!--BRASSWING LETTERLOOM CODE END-->\n";
+  TRACE_RETURN(0);
+}
+
+int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  text.clear();
+  for (const auto& [tag, style] : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
+    text << ElementName(tag, embedded) << " {\n";
+    text << AlignPiece(style->align, "\ttext-align: ", ";\n");
+    text << (style->bold ? "\tfont-weight: bold;\n" : "\tfont-weight: normal;\n");
+    text << (style->italic ? "\tfont-style: italic;\n" : "\tfont-style: normal;\n");
+    text << (style->underline ? "\ttext-decoration: underline;\n" : "\ttext-decoration: none;\n");
+    text << "\tfont-size: " << FromInt(style->size) << "px;\n";
+    text << "\tcolor: " << FromColour(style->color) << ";\n";
+    text << "\tbackground-color: " << FromColour(style->backgroundcolor) << ";\n";
+    text << "}\n\n";
+  }
+  TRACE_RETURN(0);
+}
+
+int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  const wxString spaces11(' ', 11);
+  text.clear();
+  text << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n";
+  text << "<html>\n";
+  text << "<!--      Created with Brasswing Letterloom      -->\n";
+  text << "<!--" << spaces11 << Product::kHomePage << spaces11 << "-->\n";
+  text << "<!--      Brewed on: " << wxDateTime::Now().Format("%c") << "      -->\n";
+  text << "\n<head>\n";
+  text << "\t<title></title>\n";
+  text << "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n";
+  text << "\t<meta name=\"generator\" content=\"Brasswing Letterloom -  " << Product::kHostName
+       << "\">\n";
+  text << "\t<meta name=\"description\" content=\"\">\n";
+  text << "\t<meta name=\"keywords\" content=\"\">\n";
+  wxString snippet;
+  if (GetHTMLSnippet(snippet, embedded) < 0)
+    TRACE_RETURN(LL_ERR_GENERAL, "Unable to get HTML snippet");
+  text << snippet;
+  text << "</head>\n";
+  text << "\n<body>\n\n";
+  if (embedded)
+    text << "\t<noscript><div style=\"background: yellow\" align=center><i><b>You need to "
+            "activate Javascript to show sIFR fonts correctly!</b><br>Close Letterloom, enable "
+            "Javascript in Internet Explorer and launch Letterloom again.</i></div></noscript>\n\n";
+  else
+    text << "\t<noscript><div style=\"background: yellow\" align=center><i><b>You need to "
+            "activate Javascript to show sIFR fonts correctly!</b><br>Open this page with a "
+            "browser that supports JavaScript or change the security settings of your browser "
+            "to allow the execution of JavaScript for localhost.</i></div></noscript>\n\n";
+  for (const auto& entry : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
+    const wxString& tag = entry.first;
+    if (embedded)
+      text << "\t<div>\n\t\t<h1>" << m_sampleText << "</h1>\n\t</div>\n";
+    else
+      text << "\t<div>\n\t\t<" << tag << ">Your " << tag
+           << " tag will look like this, and <a href=\"" << Product::kHomePage
+           << "\">your links will look like this.</a></" << tag << ">\n\t</div>\n";
+  }
+  text << "\n</body>\n\n</html>\n";
+  TRACE_RETURN(0);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Names that the generated sIFR code and the saved web folder share.
+#include <wx/string.h>
+
+#include "style/FontProperties.h"
+
+namespace SifrCode {
+
+// The web folder beside the sample page, and the fonts folder inside it.
+inline const wxString kDataFolder = "letterloomdata/";
+inline const wxString kFontsFolder = "fonts/";
+inline const wxString kCssFileName = "all.css";
+
+// Foundry + "___" + font + ".swf", every space turned into "_". The project
+// save copies each font movie under exactly this name.
+wxString FontMovieFileName(const FontProperties& style);
+
+// The JavaScript variable that declares a tag's font: tag + "_font".
+inline wxString TagVariableName(const wxString& tag) { return tag + "_font"; }
+
+}  // namespace SifrCode

@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+#include <wx/datetime.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+#include "support/CoreFixture.h"
+#include "support/CoreTestAccess.h"
+
+namespace {
+
+// ---- Expected texts, piece by piece as the generated code is defined ----------
+
+const char* const kSnippetHead =
+    "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n"
+    "\t<link rel=\"stylesheet\" href=\"letterloomdata/sIFR-screen.css\" type=\"text/css\" "
+    "media=\"screen\" />\n"
+    "\t<link rel=\"stylesheet\" href=\"letterloomdata/sIFR-print.css\" type=\"text/css\" "
+    "media=\"print\" />\n"
+    "\t<link rel=\"stylesheet\" href=\"letterloomdata/all.css\" type=\"text/css\" "
+    "media=\"all\" />\n"
+    "\n\t<script src=\"letterloomdata/sifr.js\" type=\"text/javascript\"></script>\n"
+    "\t<script src=\"letterloomdata/sifr-config.js\" type=\"text/javascript\"></script>\n"
+    "\t<script type=\"text/javascript\">\n"
+    "\t//<![CDATA[\n";
+
+const char* const kOptions =
+    "\tsIFR.useStyleCheck = false;\n"
+    "\tsIFR.fixHover = true;\n"
+    "\tsIFR.fitExactly = true;\n"
+    "\tsIFR.repaintOnResize = true;\n"
+    "\tsIFR.preserveSingleWhitespace = false;\n"
+    "\tsIFR.fromLocal = true;\n";
+
+const char* const kEmbeddedOptions =
+    "\tsIFR.autoInitialize = true;\n"
+    "\tsIFR.forceTextTransform = true;\n";
+
+const char* const kSnippetTail =
+    "\t//]]>\n"
+    "\t</script>\n"
+    "<!--BRASSWING LETTERLOOM CODE END-->\n";
+
+const char* const kOldStyleDeclaration =
+    "\t var h1_font = {\n\t\tsrc: 'letterloomdata/fonts/Type_House___Old_Style.swf'\n\t};\n";
+const char* const kSansDeclaration =
+    "\t var p_font = {\n\t\tsrc: 'letterloomdata/fonts/___Sans_Serif.swf'\n\t};\n";
+
+// h1 in the default style without filters.
+const char* const kDefaultH1Replace =
+    "\tsIFR.replace(h1_font, {selector: 'h1',\n"
+    "\t\tcss: [\n"
+    "\t\t\t'.sIFR-root { line-height: 1em; font-size: 40px; color: #000000; "
+    "background-color: #FFFFFF; text-align: left; font-weight: normal; font-style: normal; "
+    "text-decoration: none; visibility: hidden; }',\n"
+    "\t\t\t'a { text-decoration: none; }',\n"
+    "\t\t\t'a:link { color: #0000FF; }',\n"
+    "\t\t\t'a:hover { color: #FF0000; }'\n"
+    "\t\t],\n"
+    "\t\tfilters: {\n"
+    "\t\t},\n"
+    "\t\twmode: 'transparent'\n"
+    "\t});\n";
+
+// The styled p (see PStyle) under the selector `selector`.
+std::string PReplace(const char* selector) {
+  return std::string("\tsIFR.replace(p_font, {selector: '") + selector +
+         "',\n"
+         "\t\tcss: [\n"
+         "\t\t\t'.sIFR-root { line-height: 1em; font-size: 24px; color: #112233; "
+         "background-color: #FEFEFE; text-align: center; font-weight: normal; "
+         "font-style: italic; text-decoration: underline; visibility: hidden; }',\n"
+         "\t\t\t'a { text-decoration: none; }',\n"
+         "\t\t\t'a:link { color: #00FF00; }',\n"
+         "\t\t\t'a:hover { color: #0000AA; }'\n"
+         "\t\t],\n"
+         "\t\tfilters: {\n"
+         "\t\t},\n"
+         "\t\twmode: 'transparent'\n"
+         "\t});\n";
+}
+
+const char* const kDefaultH1Css =
+    "h1 {\n"
+    "\ttext-align: left;\n"
+    "\tfont-weight: normal;\n"
+    "\tfont-style: normal;\n"
+    "\ttext-decoration: none;\n"
+    "\tfont-size: 40px;\n"
+    "\tcolor: #000000;\n"
+    "\tbackground-color: #FFFFFF;\n"
+    "}\n\n";
+
+std::string PCss(const char* element) {
+  return std::string(element) +
+         " {\n"
+         "\ttext-align: center;\n"
+         "\tfont-weight: normal;\n"
+         "\tfont-style: italic;\n"
+         "\ttext-decoration: underline;\n"
+         "\tfont-size: 24px;\n"
+         "\tcolor: #112233;\n"
+         "\tbackground-color: #FEFEFE;\n"
+         "}\n\n";
+}
+
+// The page around the snippet; `brewed` is the date line's date.
+std::string PageHead(const wxString& brewed) {
+  return std::string(
+             "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n"
+             "<html>\n"
+             "<!--      Created with Brasswing Letterloom      -->\n"
+             "<!--           http://www.brasswing.example/           -->\n"
+             "<!--      Brewed on: ") +
+         brewed.utf8_string() +
+         "      -->\n"
+         "\n<head>\n"
+         "\t<title></title>\n"
+         "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+         "\t<meta name=\"generator\" content=\"Brasswing Letterloom -  "
+         "www.brasswing.example\">\n"
+         "\t<meta name=\"description\" content=\"\">\n"
+         "\t<meta name=\"keywords\" content=\"\">\n";
+}
+
+const char* const kBodyStart = "</head>\n\n<body>\n\n";
+const char* const kEmbeddedNotice =
+    "\t<noscript><div style=\"background: yellow\" align=center><i><b>You need to activate "
+    "Javascript to show sIFR fonts correctly!</b><br>Close Letterloom, enable Javascript in "
+    "Internet Explorer and launch Letterloom again.</i></div></noscript>\n\n";
+const char* const kSiteNotice =
+    "\t<noscript><div style=\"background: yellow\" align=center><i><b>You need to activate "
+    "Javascript to show sIFR fonts correctly!</b><br>Open this page with a browser that "
+    "supports JavaScript or change the security settings of your browser to allow the "
+    "execution of JavaScript for localhost.</i></div></noscript>\n\n";
+const char* const kPageTail = "\n</body>\n\n</html>\n";
+
+std::string SiteDiv(const char* tag) {
+  return std::string("\t<div>\n\t\t<") + tag + ">Your " + tag +
+         " tag will look like this, and <a href=\"http://www.brasswing.example/\">your links "
+         "will look like this.</a></" +
+         tag + ">\n\t</div>\n";
+}
+
+// ---- Fixture -----------------------------------------------------------------
+
+FontProperties OldStyle() {
+  FontProperties style;
+  style.font = "Old Style";
+  style.foundry = "Type House";
+  return style;
+}
+
+// A font without a foundry and every non-filter field that the code uses changed.
+FontProperties PStyle() {
+  FontProperties style;
+  style.font = "Sans Serif";
+  style.size = 24;
+  style.align = 1;
+  style.italic = true;
+  style.underline = true;
+  style.color = wxColour(0x11, 0x22, 0x33);
+  style.backgroundcolor = wxColour(0xFE, 0xFE, 0xFE);
+  style.linkcolor = wxColour(0x00, 0xFF, 0x00);
+  style.hovercolor = wxColour(0x00, 0x00, 0xAA);
+  style.opacity = 10;   // used by no generator
+  style.stroked = true;  // likewise
+  return style;
+}
+
+class CoreCodeGenerationTest : public test::CoreFixture {
+ protected:
+  void SetUp() override {
+    test::CoreFixture::SetUp();
+    core = Core();
+    CoreTestAccess::SetStandardTags(core);
+  }
+  void SetStyle(const wxString& tag, const FontProperties& style) {
+    ASSERT_EQ(core->SetSelectedTag(tag), 0);
+    ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  }
+  // The project h1 + p, with `selected` selected.
+  void MakeH1AndP(const wxString& selected) {
+    SetStyle("h1", OldStyle());
+    SetStyle("p", PStyle());
+    core->SetSelectedTag(selected);
+    core->SetUserText("Sample Text");
+  }
+  std::string Snippet(bool embedded) {
+    wxString text = "old";
+    EXPECT_EQ(core->GetHTMLSnippet(text, embedded), 0);
+    return text.utf8_string();
+  }
+  std::string Css(bool embedded) {
+    wxString text = "old";
+    EXPECT_EQ(core->GetCSSCode(text, embedded), 0);
+    return text.utf8_string();
+  }
+  // The page, with the date line checked against the clock and handed back.
+  std::string Page(bool embedded, wxString& brewed) {
+    const wxString before = wxDateTime::Now().Format("%c");
+    wxString text = "old";
+    EXPECT_EQ(core->GetHTMLSampleCodeForBrowser(text, embedded), 0);
+    const wxString after = wxDateTime::Now().Format("%c");
+    const wxString line = "<!--      Brewed on: ";
+    const int start = text.Find(line);
+    EXPECT_NE(start, wxNOT_FOUND);
+    const wxString rest = text.Mid(start + line.length()).BeforeFirst('\n');
+    EXPECT_TRUE(rest.EndsWith("      -->", &brewed)) << rest;
+    EXPECT_TRUE(brewed == before || brewed == after) << brewed;
+    return text.utf8_string();
+  }
+
+  CLetterloomCore* core = nullptr;
+};
+
+// ---- The whole project and the embedded page ------------------------------------
+
+TEST_F(CoreCodeGenerationTest, WholeProjectSnippetDeclaresActivatesAndReplacesEveryTag) {
+  MakeH1AndP("h1");
+  EXPECT_EQ(Snippet(false), std::string(kSnippetHead) + kOldStyleDeclaration + kSansDeclaration +
+                                kOptions + "\tsIFR.activate(h1_font, p_font);\n" +
+                                kDefaultH1Replace + PReplace("p") + kSnippetTail);
+}
+
+TEST_F(CoreCodeGenerationTest, WholeProjectCssHasOneRulePerTag) {
+  MakeH1AndP("p");
+  EXPECT_EQ(Css(false), std::string(kDefaultH1Css) + PCss("p"));
+}
+
+TEST_F(CoreCodeGenerationTest, WholeProjectPageShowsEveryTagWithItsLink) {
+  MakeH1AndP("h1");
+  wxString brewed;
+  const std::string page = Page(false, brewed);
+  EXPECT_EQ(page, PageHead(brewed) + Snippet(false) + kBodyStart + kSiteNotice + SiteDiv("h1") +
+                      SiteDiv("p") + kPageTail);
+}
+
+TEST_F(CoreCodeGenerationTest, EmbeddedSnippetShowsOnlyTheSelectedTagAsH1) {
+  MakeH1AndP("p");
+  EXPECT_EQ(Snippet(true), std::string(kSnippetHead) + kSansDeclaration + kOptions +
+                               kEmbeddedOptions + "\tsIFR.activate(p_font);\n" +
+                               PReplace("h1") + kSnippetTail);
+}
+
+TEST_F(CoreCodeGenerationTest, EmbeddedCssAndPageUseTheSelectedStyleUnderH1) {
+  MakeH1AndP("p");
+  EXPECT_EQ(Css(true), PCss("h1"));
+  core->SetUserText("Hello <b>x</b>");
+  wxString brewed;
+  const std::string page = Page(true, brewed);
+  EXPECT_EQ(page, PageHead(brewed) + Snippet(true) + kBodyStart + kEmbeddedNotice +
+                      "\t<div>\n\t\t<h1>Hello <b>x</b></h1>\n\t</div>\n" + kPageTail);
+}
+
+TEST_F(CoreCodeGenerationTest, AProjectWithoutTagsGivesTheFrameOnly) {
+  EXPECT_EQ(Css(false), "");
+  EXPECT_EQ(Snippet(false),
+            std::string(kSnippetHead) + kOptions + "\tsIFR.activate();\n" + kSnippetTail);
+}
+
+// ---- Filters and values outside their tables -----------------------------------
+
+// h1 in Old Style with the given filters (and bold), as the whole snippet.
+std::string OneTagSnippet(const std::string& rootTail, const std::string& filters) {
+  return std::string(kSnippetHead) + kOldStyleDeclaration + kOptions +
+         "\tsIFR.activate(h1_font);\n"
+         "\tsIFR.replace(h1_font, {selector: 'h1',\n"
+         "\t\tcss: [\n"
+         "\t\t\t'.sIFR-root { line-height: 1em; font-size: 40px; color: #000000; "
+         "background-color: #FFFFFF; " +
+         rootTail +
+         "visibility: hidden; }',\n"
+         "\t\t\t'a { text-decoration: none; }',\n"
+         "\t\t\t'a:link { color: #0000FF; }',\n"
+         "\t\t\t'a:hover { color: #FF0000; }'\n"
+         "\t\t],\n"
+         "\t\tfilters: {" +
+         filters +
+         "\n\t\t},"
+         "\n\t\twmode: 'transparent'\n"
+         "\t});\n" +
+         kSnippetTail;
+}
+
+FontProperties AllFilters() {
+  FontProperties style = OldStyle();
+  style.bold = true;
+  style.blur.enabled = true;
+  style.blur.quality = 0;
+  style.blur.blurx = 3;
+  style.blur.blury = 4;
+  style.dropshadow.enabled = true;
+  style.glow.enabled = true;
+  style.glow.knockout = true;
+  style.glow.blurx = 2.5f;
+  style.bevel.enabled = true;
+  style.bevel.type = 0;
+  style.bevel.distance = -1.5f;
+  return style;
+}
+
+const char* const kAllFiltersRootTail =
+    "text-align: left; font-weight: bold; font-style: normal; text-decoration: none; ";
+const char* const kAllFilterBlocks =
+    "\n\t\t\tBlurFilter: { quality: 1, blurY: 4, blurX: 3 },"
+    "\n\t\t\tDropShadow: { quality: 3, angle: 45, knockout: false, distance: 4.000000, "
+    "color: '#000000', strength: 1.000000 },"
+    "\n\t\t\tGlow: { quality: 2, strength: 2, blurX: 2.500000, blurY: 6.000000, knockout: 1, "
+    "inner: 0, alpha: 0.250000, color: '#FFFF00' },"
+    "\n\t\t\tBevel: { quality: 3, angle: 45, distance: -1.500000, strength: 1, "
+    "highlightColor: '#0000FF', shadowColor: '#FF0000', type: 'inner' }";
+
+TEST_F(CoreCodeGenerationTest, AllFourFiltersAreWrittenInOrderWithCommasBetween) {
+  SetStyle("h1", AllFilters());
+  EXPECT_EQ(Snippet(false), OneTagSnippet(kAllFiltersRootTail, kAllFilterBlocks));
+}
+
+TEST_F(CoreCodeGenerationTest, ALoneGlowHasNoCommaBeforeIt) {
+  FontProperties style = OldStyle();
+  style.glow.enabled = true;
+  style.glow.inner = true;
+  style.glow.quality = 0;
+  style.dropshadow.distance = 99.0f;  // off: not written
+  SetStyle("h1", style);
+  EXPECT_EQ(Snippet(false),
+            OneTagSnippet("text-align: left; font-weight: normal; font-style: normal; "
+                          "text-decoration: none; ",
+                          "\n\t\t\tGlow: { quality: 1, strength: 2, blurX: 6.000000, "
+                          "blurY: 6.000000, knockout: 0, inner: 1, alpha: 0.250000, "
+                          "color: '#FFFF00' }"));
+}
+
+TEST_F(CoreCodeGenerationTest, OutOfRangeAlignAndBevelTypeLeaveTheirPieceOut) {
+  FontProperties style = OldStyle();
+  style.align = 7;
+  style.bevel.enabled = true;
+  style.bevel.type = 5;
+  SetStyle("h1", style);
+  EXPECT_EQ(Snippet(false),
+            OneTagSnippet("font-weight: normal; font-style: normal; text-decoration: none; ",
+                          "\n\t\t\tBevel: { quality: 3, angle: 45, distance: 4.000000, "
+                          "strength: 1, highlightColor: '#0000FF', shadowColor: '#FF0000',  }"));
+  EXPECT_EQ(Css(false),
+            "h1 {\n\tfont-weight: normal;\n\tfont-style: normal;\n\ttext-decoration: none;\n"
+            "\tfont-size: 40px;\n\tcolor: #000000;\n\tbackground-color: #FFFFFF;\n}\n\n");
+}
+
+TEST_F(CoreCodeGenerationTest, AlignmentsAndBevelTypesHaveTheirWords) {
+  const char* const aligns[] = {"left", "center", "right", "justify"};
+  const char* const types[] = {"inner", "outer", "full"};
+  for (int i = 0; i < 4; ++i) {
+    FontProperties style = OldStyle();
+    style.align = i;
+    style.bevel.enabled = true;
+    style.bevel.type = i % 3;
+    SetStyle("h1", style);
+    const wxString snippet = Snippet(false);
+    EXPECT_TRUE(snippet.Contains(wxString("background-color: #FFFFFF; text-align: ") + aligns[i] +
+                                 "; font-weight"));
+    EXPECT_TRUE(snippet.Contains(wxString("', type: '") + types[i % 3] + "' }"));
+    EXPECT_TRUE(wxString(Css(false)).Contains(wxString("\ttext-align: ") + aligns[i] + ";\n"));
+  }
+}
+
+// Reals keep their "." whatever decimal mark the user's locale has.
+TEST_F(CoreCodeGenerationTest, NumbersIgnoreALocaleWithADecimalComma) {
+  SetStyle("h1", AllFilters());
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+    GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (scripts/install-deps.sh makes it)";
+  char probe[16];
+  std::snprintf(probe, sizeof(probe), "%.1f", 0.5);
+  const std::string printed = probe;
+  const std::string snippet = Snippet(false);
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(printed, "0,5") << "the locale did not take effect";
+  EXPECT_EQ(snippet, OneTagSnippet(kAllFiltersRootTail, kAllFilterBlocks));
+}
+
+// ---- Not initialised -------------------------------------------------------------
+
+TEST_F(CoreCodeGenerationTest, GeneratorsWaitForInitialisationAndKeepTheirOutput) {
+  MakeH1AndP("h1");
+  core->Release();
+  wxString snippet = "keep", css = "keep", page = "keep";
+  EXPECT_EQ(core->GetHTMLSnippet(snippet, false), -14998);
+  EXPECT_EQ(core->GetCSSCode(css, true), -14998);
+  EXPECT_EQ(core->GetHTMLSampleCodeForBrowser(page, false), -14998);
+  EXPECT_EQ(snippet, "keep");
+  EXPECT_EQ(css, "keep");
+  EXPECT_EQ(page, "keep");
+  EXPECT_GE(test::CountLinesContaining(LogText(), "Object is not initialized"), 3);
+}
+
+}  // namespace
