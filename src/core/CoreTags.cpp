@@ -4,7 +4,7 @@
 #include "core/LetterloomCore.h"
 
 namespace {
-// Walks over the map skip the entry an empty selected name leaves behind.
+// Walks over the tags skip the entry that selecting an empty name leaves behind.
 bool IsProjectTag(const CLetterloomCore::TagStyleMap::value_type& entry) {
   return !entry.first.empty();
 }
