@@ -1,0 +1,441 @@
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Library/BasicWebServer/BasicWebServer.h"
+#include "platform/Paths.h"
+#include "support/HttpClient.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+std::string Std(const wxString& text) { return std::string(text.utf8_str()); }
+
+void WriteBytes(const wxString& path, const std::string& bytes) {
+  std::ofstream out(Std(path), std::ios::binary);
+  out << bytes;
+}
+
+// A served folder ("site") with a page and its files, a folder beside it that
+// must never be reachable ("outside"), and the trace captured in a log file.
+class WebServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    trace = std::make_unique<test::TraceCapture>(dir.Path());
+    site = dir / "site";
+    outside = dir / "outside";
+    wxMkdir(site);
+    wxMkdir(outside);
+    wxMkdir(Platform::JoinPath(site, "letterloomdata"));
+    wxMkdir(Platform::JoinPath(site, "empty"));
+    wxMkdir(Platform::JoinPath(site, "withindex"));
+    WriteBytes(Platform::JoinPath(site, "page.html"), kPage);
+    WriteBytes(Platform::JoinPath(site, "letterloomdata/all.css"), "h1 { color: #FF0000; }\n");
+    WriteBytes(Platform::JoinPath(site, "letterloomdata/sifr.js"), "var sIFR = {};\n");
+    WriteBytes(Platform::JoinPath(site, "letterloomdata/font.swf"), std::string("FWS\x09\0\0\x01", 7));
+    WriteBytes(Platform::JoinPath(site, "letterloomdata/preview.png"),
+               std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    WriteBytes(Platform::JoinPath(site, "logo.svg"), "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    WriteBytes(Platform::JoinPath(site, "withindex/index.html"), "<p>index of withindex</p>");
+    WriteBytes(Platform::JoinPath(site, "empty/listed-name.txt"), "x");
+    WriteBytes(Platform::JoinPath(outside, "secret.txt"), kSecret);
+  }
+
+  void TearDown() override {
+    for (CBasicWebServer* server : servers) EXPECT_EQ(server->StopAndWait(), 0);
+    servers.clear();
+    trace.reset();
+  }
+
+  // A running server; stopped by TearDown unless the test stops it (Forget).
+  CBasicWebServer* Start(const wxString& root) {
+    auto* server = new CBasicWebServer();
+    EXPECT_EQ(server->Create(), wxTHREAD_NO_ERROR);
+    EXPECT_EQ(server->Run(), wxTHREAD_NO_ERROR);
+    if (!root.empty()) EXPECT_EQ(server->SetRoot(root), 0);
+    servers.push_back(server);
+    return server;
+  }
+  void Forget(CBasicWebServer* server) {
+    servers.erase(std::remove(servers.begin(), servers.end(), server), servers.end());
+  }
+  static int PortOf(CBasicWebServer* server) {
+    int port = -1;
+    EXPECT_EQ(server->GetPort(port), 0);
+    return port;
+  }
+
+  static constexpr const char* kPage = "<html><body><h1>Preview</h1></body></html>";
+  static constexpr const char* kSecret = "TOP-SECRET-CONTENT";
+
+  test::TempDir dir;
+  std::unique_ptr<test::TraceCapture> trace;
+  wxString site;
+  wxString outside;
+  std::vector<CBasicWebServer*> servers;
+};
+
+TEST_F(WebServerTest, ServesFilesBelowRootWithTypeAndNoCacheHeaders) {
+  const int port = PortOf(Start(site));
+  const struct {
+    const char* target;
+    const char* file;
+    const char* type;
+  } cases[] = {
+      {"/page.html", "page.html", "text/html"},
+      {"/letterloomdata/all.css", "letterloomdata/all.css", "text/css"},
+      {"/letterloomdata/sifr.js", "letterloomdata/sifr.js", "text/javascript"},
+      {"/letterloomdata/font.swf", "letterloomdata/font.swf", "application/x-shockwave-flash"},
+      {"/letterloomdata/preview.png", "letterloomdata/preview.png", "image/png"},
+      {"/logo.svg", "logo.svg", "image/svg+xml"},
+      {"/page.html?cache=123", "page.html", "text/html"},
+      {"/letterloom%64ata/all%2Ecss", "letterloomdata/all.css", "text/css"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::ifstream file(Std(Platform::JoinPath(site, c.file)), std::ios::binary);
+    const std::string expected((std::istreambuf_iterator<char>(file)), {});
+    const test::HttpResponse response = test::Get(port, c.target);
+    ASSERT_TRUE(response.answered) << response.error;
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, expected);
+    EXPECT_EQ(response.Header("Content-Type"), c.type);
+    EXPECT_EQ(response.Header("Content-Length"), std::to_string(expected.size()));
+    EXPECT_NE(response.Header("Cache-Control").find("no-cache"), std::string::npos);
+    EXPECT_NE(response.Header("Cache-Control").find("no-store"), std::string::npos);
+    EXPECT_EQ(response.Header("Pragma"), "no-cache");
+    EXPECT_FALSE(response.HasHeader("ETag"));
+    EXPECT_FALSE(response.HasHeader("Last-Modified"));
+  }
+}
+
+TEST_F(WebServerTest, HeadAnswersHeadersOnlyAndOtherMethodsAreRefused) {
+  const int port = PortOf(Start(site));
+  const test::HttpResponse head = test::Get(port, "/page.html", "HEAD");
+  EXPECT_EQ(head.status, 200);
+  EXPECT_EQ(head.Header("Content-Length"), std::to_string(std::string(kPage).size()));
+  EXPECT_EQ(head.body, "");
+  for (const char* method : {"POST", "PUT", "DELETE", "OPTIONS"}) {
+    SCOPED_TRACE(method);
+    const test::HttpResponse refused = test::Get(port, "/page.html", method);
+    EXPECT_EQ(refused.status, 405);
+    EXPECT_EQ(refused.Header("Allow"), "GET, HEAD");
+  }
+  // A websocket upgrade request is answered as plain http, head included.
+  const test::HttpResponse upgrade = test::SendRaw(
+      port,
+      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+      "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+      "Sec-WebSocket-Version: 13\r\n\r\n");
+  EXPECT_EQ(upgrade.statusLine, "HTTP/1.1 200 OK");
+  EXPECT_EQ(upgrade.body, kPage);
+}
+
+TEST_F(WebServerTest, ConditionalRequestsStillGetTheWholeFile) {
+  // A reload after a rewrite in the same second must never be answered with
+  // "not modified": the preview files keep their names and often their size.
+  const int port = PortOf(Start(site));
+  const test::HttpResponse response = test::SendRaw(
+      port,
+      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+      "If-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\nIf-None-Match: *\r\n\r\n");
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, kPage);
+}
+
+TEST_F(WebServerTest, FoldersAreNeverListed) {
+  const int port = PortOf(Start(site));
+  const struct {
+    const char* target;
+    int status;
+  } cases[] = {{"/", 403}, {"/empty/", 403}, {"/letterloomdata/", 403}, {"/missing.html", 404}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const test::HttpResponse response = test::Get(port, c.target);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body.find("page.html"), std::string::npos);
+    EXPECT_EQ(response.body.find("listed-name"), std::string::npos);
+    EXPECT_EQ(response.body.find("all.css"), std::string::npos);
+  }
+  EXPECT_TRUE(trace->Text().Contains("refused GET /: folder without an index page"));
+}
+
+TEST_F(WebServerTest, FolderWithIndexPageServesIt) {
+  const int port = PortOf(Start(site));
+  const test::HttpResponse page = test::Get(port, "/withindex/");
+  EXPECT_EQ(page.status, 200);
+  EXPECT_EQ(page.body, "<p>index of withindex</p>");
+  EXPECT_EQ(page.Header("Content-Type"), "text/html");
+
+  // Without the slash the browser is sent to the folder address first.
+  const test::HttpResponse redirect = test::Get(port, "/withindex");
+  EXPECT_EQ(redirect.status, 301);
+  EXPECT_EQ(redirect.Header("Location"), "/withindex/");
+
+  WriteBytes(Platform::JoinPath(site, "index.html"), "<p>root index</p>");
+  EXPECT_EQ(test::Get(port, "/").body, "<p>root index</p>");
+}
+
+TEST_F(WebServerTest, RequestsReachingOutsideTheRootAreRefused) {
+  ASSERT_EQ(::symlink(Std(outside).c_str(), Std(Platform::JoinPath(site, "link-out")).c_str()), 0);
+  ASSERT_EQ(::symlink(Std(Platform::JoinPath(outside, "secret.txt")).c_str(),
+                      Std(Platform::JoinPath(site, "secret-link.txt")).c_str()),
+            0);
+  ASSERT_EQ(::symlink(Std(outside).c_str(),
+                      Std(Platform::JoinPath(site, "withindex/up")).c_str()),
+            0);
+  const int port = PortOf(Start(site));
+  const std::string secret = Std(Platform::JoinPath(outside, "secret.txt"));
+  const std::string targets[] = {
+      "/../outside/secret.txt",
+      "/letterloomdata/../../outside/secret.txt",
+      "/%2e%2e/outside/secret.txt",
+      "/%2E%2E/outside/secret.txt",
+      "/.%2e/outside/secret.txt",
+      "/..%2foutside%2fsecret.txt",
+      "/letterloomdata%2f..%2f..%2foutside%2fsecret.txt",
+      "/..\\outside\\secret.txt",
+      "/..%5coutside%5csecret.txt",
+      "/./page.html",
+      "/" + secret,                    // "//tmp/.../secret.txt"
+      "/%2f" + secret.substr(1),       // encoded leading slash
+      "/C:/outside/secret.txt",
+      "/link-out/secret.txt",
+      "/secret-link.txt",
+      "/withindex/up/secret.txt",
+      "/%2e%2e%2f%2e%2e%2f%2e%2e%2fetc%2fpasswd",
+  };
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    const test::HttpResponse response = test::Get(port, target);
+    ASSERT_TRUE(response.answered) << response.error;
+    EXPECT_TRUE(response.status == 400 || response.status == 403) << response.statusLine;
+    EXPECT_EQ(response.body.find(kSecret), std::string::npos);
+  }
+  // A link that stays inside the folder is followed.
+  ASSERT_EQ(::symlink("page.html", Std(Platform::JoinPath(site, "alias.html")).c_str()), 0);
+  EXPECT_EQ(test::Get(port, "/alias.html").body, kPage);
+  EXPECT_TRUE(trace->Text().Contains("the file lies outside the served folder"));
+}
+
+TEST_F(WebServerTest, MalformedRequestsGetAnErrorAndServingGoesOn) {
+  const int port = PortOf(Start(site));
+  const std::string slashes(5000, '/');
+  const std::string requests[] = {
+      "GET " + slashes + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+      "GET /" + slashes + "withindex HTTP/1.1\r\n\r\n",
+      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
+      "GET /page.html HTTP/1.1\r\nX-Long: " + std::string(40000, 'b') + "\r\n\r\n",
+      "GARBAGE\r\n\r\n",
+      "GET\r\n\r\n",
+      "GET / HTTP/9.9\r\n\r\n",
+      std::string("\x01\x02\x03 / HTTP/1.0\r\n\r\n"),
+      "GET /%zz HTTP/1.0\r\n\r\n",
+      "GET /page.html%0 HTTP/1.0\r\n\r\n",
+      "GET /page.html%00.png HTTP/1.0\r\n\r\n",
+      "GET /page%0d%0aX-Injected:%201 HTTP/1.0\r\n\r\n",
+      "GET page.html HTTP/1.0\r\n\r\n",
+  };
+  for (const std::string& request : requests) {
+    SCOPED_TRACE(request.substr(0, 40));
+    const test::HttpResponse response = test::SendRaw(port, request);
+    ASSERT_TRUE(response.answered) << response.error;
+    EXPECT_GE(response.status, 400) << response.statusLine;
+    EXPECT_FALSE(response.HasHeader("X-Injected"));
+    EXPECT_EQ(test::Get(port, "/page.html").body, kPage);
+  }
+}
+
+TEST_F(WebServerTest, SetRootServesTheNewFolderFromTheNextRequest) {
+  const wxString other = dir / "other";
+  wxMkdir(other);
+  WriteBytes(Platform::JoinPath(other, "page.html"), "<p>other</p>");
+  CBasicWebServer* server = Start(site);
+  const int port = PortOf(server);
+  EXPECT_EQ(test::Get(port, "/page.html").body, kPage);
+
+  EXPECT_EQ(server->SetRoot(other), 0);
+  EXPECT_EQ(test::Get(port, "/page.html").body, "<p>other</p>");
+  EXPECT_EQ(test::Get(port, "/logo.svg").status, 404);
+  EXPECT_TRUE(trace->Text().Contains(
+      "Returning successfully with value 0 and message: Web server root has been changed to " +
+      other));
+
+  // The old folder is out of reach now, also through dot segments.
+  EXPECT_NE(test::Get(port, "/../site/page.html").status, 200);
+}
+
+TEST_F(WebServerTest, SetRootWhileAnotherThreadKeepsRequesting) {
+  const wxString first = dir / "first";
+  const wxString second = dir / "second";
+  wxMkdir(first);
+  wxMkdir(second);
+  const std::string firstBody(3000, 'A');
+  const std::string secondBody(5000, 'B');
+  WriteBytes(Platform::JoinPath(first, "page.html"), firstBody);
+  WriteBytes(Platform::JoinPath(second, "page.html"), secondBody);
+  CBasicWebServer* server = Start(first);
+  const int port = PortOf(server);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> fromFirst{0}, fromSecond{0}, wrong{0};
+  std::thread client([&] {
+    while (!done.load()) {
+      const test::HttpResponse response = test::Get(port, "/page.html");
+      if (response.status == 200 && response.body == firstBody) ++fromFirst;
+      else if (response.status == 200 && response.body == secondBody) ++fromSecond;
+      else ++wrong;
+    }
+  });
+  for (int i = 0; i < 400; ++i) {
+    EXPECT_EQ(server->SetRoot(i % 2 ? first : second), 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  EXPECT_EQ(server->SetRoot(second), 0);
+  done.store(true);
+  client.join();
+
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_GT(fromFirst.load() + fromSecond.load(), 0);
+  EXPECT_EQ(test::Get(port, "/page.html").body, secondBody);
+}
+
+TEST_F(WebServerTest, BeforeSetRootTheWorkingFolderIsServed) {
+  const wxString previous = wxGetCwd();
+  ASSERT_TRUE(wxSetWorkingDirectory(site));
+  CBasicWebServer* server = Start(wxString());
+  wxSetWorkingDirectory(previous);
+  EXPECT_EQ(test::Get(PortOf(server), "/page.html").body, kPage);
+}
+
+TEST_F(WebServerTest, ConstructionTracesThePortAndGetPortPassesItBack) {
+  CBasicWebServer* server = Start(site);
+  int port = 0;
+  EXPECT_EQ(server->GetPort(port), 0);
+  EXPECT_GE(port, 32768);
+  EXPECT_LE(port, 65535);
+  EXPECT_EQ(test::CountLinesContaining(
+                trace->Text(),
+                wxString::Format(
+                    "Web server serving working directory has been launched on port %d", port)),
+            1);
+}
+
+TEST_F(WebServerTest, TwoServersListenOnTwoPortsAndServeTheirOwnRoots) {
+  const wxString other = dir / "other";
+  wxMkdir(other);
+  WriteBytes(Platform::JoinPath(other, "page.html"), "<p>other</p>");
+  const int first = PortOf(Start(site));
+  const int second = PortOf(Start(other));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(test::Get(first, "/page.html").body, kPage);
+  EXPECT_EQ(test::Get(second, "/page.html").body, "<p>other</p>");
+}
+
+TEST_F(WebServerTest, PortsAreDrawnFromTheUnseededGenerator) {
+  // Same generator state, same port: what a second copy of the program meets.
+  std::srand(1);
+  const int expected = 32768 + std::rand() % 32768;
+  std::srand(1);
+  const int port = PortOf(Start(site));
+  if (port != expected) {
+    // Only when something else already held that port.
+    EXPECT_TRUE(trace->Text().Contains(
+        wxString::Format("Web server cannot listen on port %d (try 1 of", expected)));
+  }
+}
+
+// The drawn port is held by another program, on 127.0.0.1 or on every address.
+class HeldPortTest : public WebServerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldPortTest, AnotherPortIsDrawn) {
+  std::unique_ptr<test::PortHolder> holder;
+  int held = 0;
+  for (unsigned seed = 1; seed < 50 && !(holder && holder->IsOpen()); ++seed) {
+    std::srand(seed);
+    held = 32768 + std::rand() % 32768;
+    std::srand(seed);
+    holder = std::make_unique<test::PortHolder>(GetParam(), held);
+  }
+  ASSERT_TRUE(holder->IsOpen());
+  const int port = PortOf(Start(site));
+  EXPECT_NE(port, held);
+  EXPECT_GE(port, 32768);
+  EXPECT_TRUE(trace->Text().Contains(
+      wxString::Format("Web server cannot listen on port %d (try 1 of 16)", held)));
+  EXPECT_EQ(test::Get(port, "/page.html").body, kPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HeldPortTest, ::testing::Values("127.0.0.1", "0.0.0.0"));
+
+TEST_F(WebServerTest, WhenEveryTryFailsTheServerHasNoPort) {
+  std::srand(7);
+  std::vector<std::unique_ptr<test::PortHolder>> holders;
+  for (int i = 0; i < CBasicWebServer::kMaxPortTries; ++i)
+    holders.push_back(std::make_unique<test::PortHolder>("127.0.0.1", 32768 + std::rand() % 32768));
+  std::srand(7);
+  CBasicWebServer* server = Start(site);
+  int port = -1;
+  EXPECT_EQ(server->GetPort(port), -14999);
+  EXPECT_EQ(port, 0);
+  const wxString log = trace->Text();
+  EXPECT_EQ(test::CountLinesContaining(log, "Web server cannot listen on port"),
+            CBasicWebServer::kMaxPortTries);
+  EXPECT_TRUE(log.Contains("Error: ") && log.Contains("Web server has no port"));
+  // The thread keeps the object alive until it is stopped.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(server->SetRoot(site), 0);
+}
+
+TEST_F(WebServerTest, ListensOnLoopbackOnlyAndAnswersOnly127001) {
+  const int port = PortOf(Start(site));
+  const std::vector<std::string> addresses = test::ListeningAddresses(port);
+  EXPECT_EQ(addresses, std::vector<std::string>{"127.0.0.1"});
+
+  // Another loopback address reaches the socket but not past the access list.
+  const test::HttpResponse other = test::SendRaw(
+      port, "GET /page.html HTTP/1.0\r\n\r\n", 2000, "127.0.0.2");
+  EXPECT_FALSE(other.answered && other.status == 200) << other.statusLine;
+  EXPECT_EQ(other.body.find(kPage), std::string::npos);
+}
+
+TEST_F(WebServerTest, StoppingAnIdleServerIsQuickAndClosesThePort) {
+  CBasicWebServer* server = Start(site);
+  const int port = PortOf(server);
+  EXPECT_EQ(test::Get(port, "/page.html").status, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // idle in its wait
+  Forget(server);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(server->StopAndWait(), 0);
+  const auto took = std::chrono::steady_clock::now() - begin;
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(test::Get(port, "/page.html", "GET", 1000).answered);
+  EXPECT_TRUE(test::ListeningAddresses(port).empty());
+  EXPECT_TRUE(trace->Text().Contains(
+      wxString::Format("Web server on port %d has been shut down", port)));
+}
+
+TEST_F(WebServerTest, StopAndWaitAlsoEndsServersWhoseThreadNeverRan) {
+  auto* neverCreated = new CBasicWebServer();
+  auto* neverRun = new CBasicWebServer();
+  ASSERT_EQ(neverRun->Create(), wxTHREAD_NO_ERROR);
+  int first = 0, second = 0;
+  neverCreated->GetPort(first);
+  neverRun->GetPort(second);
+  EXPECT_EQ(neverCreated->StopAndWait(), 0);
+  EXPECT_EQ(neverRun->StopAndWait(), 0);
+  EXPECT_TRUE(test::ListeningAddresses(first).empty());
+  EXPECT_TRUE(test::ListeningAddresses(second).empty());
+}
+
+}  // namespace
