@@ -160,6 +160,9 @@ HttpResponse Get(int port, const std::string& target, const std::string& method,
 PortHolder::PortHolder(const char* address, int port) {
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return;
+  // Like the server, take a port that only lingering closed connections use.
+  const int on = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(static_cast<unsigned short>(port));

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,34 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 const char* const kIndexPages[] = {"index.html", "index.htm"};
 
 std::once_flag g_libraryInit;
+
+}  // namespace
+
+struct CBasicWebServer::EndSignal {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool ended = false;
+
+  void Notify() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      ended = true;
+    }
+    changed.notify_all();
+  }
+};
+
+namespace {
+
+// Signals the end of a server when its thread ends, that is after the toolkit
+// has deleted the thread object and finished with it.
+struct ThreadEndNotifier {
+  std::function<void()> notify;
+  ~ThreadEndNotifier() {
+    if (notify) notify();
+  }
+};
+thread_local ThreadEndNotifier t_threadEnd;
 
 // ---- Request path ------------------------------------------------------------
 
@@ -373,12 +402,7 @@ CBasicWebServer::~CBasicWebServer() {
   // Only a server whose thread never ran still has its context here.
   if (m_context) StopContext(m_context, m_port);
   m_context = nullptr;
-  const std::shared_ptr<EndSignal> end = m_end;
-  {
-    std::lock_guard<std::mutex> lock(end->lock);
-    end->ended = true;
-  }
-  end->changed.notify_all();
+  if (!m_threadSignalsEnd) m_end->Notify();
 }
 
 int CBasicWebServer::DrawPort() {
@@ -472,15 +496,17 @@ int CBasicWebServer::StopAndWait() {
 }
 
 void CBasicWebServer::OnDelete() {
-  {
-    std::lock_guard<std::mutex> lock(m_stopLock);
-    m_stopRequested = true;
-  }
+  // Notified under the lock: once the thread sees the request it may end and
+  // delete the object, which must not happen while this still uses it.
+  std::lock_guard<std::mutex> lock(m_stopLock);
+  m_stopRequested = true;
   m_stopChanged.notify_all();
 }
 
 wxThread::ExitCode CBasicWebServer::Entry() {
   TRACE_ENTRY();
+  t_threadEnd.notify = [end = m_end] { end->Notify(); };
+  m_threadSignalsEnd = true;
   for (;;) {
     bool stop;
     {

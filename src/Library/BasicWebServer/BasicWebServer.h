@@ -58,13 +58,10 @@ class CBasicWebServer : public wxThread {
   void OnDelete() override;
 
  private:
-  // Signalled by the destructor, the last thing the object does; shared with
-  // StopAndWait, which may not touch the object once the thread can end.
-  struct EndSignal {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool ended = false;
-  };
+  // Set once the server is gone: when its thread has ended, or, for a thread
+  // that never ran, by the destructor. Shared with StopAndWait, which may not
+  // touch the object once the thread can end.
+  struct EndSignal;
 
   // Deleted by its own thread or by StopAndWait, never by the owner directly.
   ~CBasicWebServer() override;
@@ -79,6 +76,8 @@ class CBasicWebServer : public wxThread {
   mg_context* m_context = nullptr;
   int m_port = 0;
   bool m_threadCreated = false;
+  // True once the thread has taken over signalling the end (Entry ran).
+  bool m_threadSignalsEnd = false;
 
   // Root as given to SetRoot, and the absolute folder requests are served from.
   std::mutex m_rootLock;

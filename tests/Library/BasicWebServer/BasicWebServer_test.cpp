@@ -194,6 +194,10 @@ TEST_F(WebServerTest, RequestsReachingOutsideTheRootAreRefused) {
   ASSERT_EQ(::symlink(Std(outside).c_str(),
                       Std(Platform::JoinPath(site, "withindex/up")).c_str()),
             0);
+  wxMkdir(Platform::JoinPath(site, "linkindex"));
+  ASSERT_EQ(::symlink(Std(Platform::JoinPath(outside, "secret.txt")).c_str(),
+                      Std(Platform::JoinPath(site, "linkindex/index.html")).c_str()),
+            0);
   const int port = PortOf(Start(site));
   const std::string secret = Std(Platform::JoinPath(outside, "secret.txt"));
   const std::string targets[] = {
@@ -213,6 +217,7 @@ TEST_F(WebServerTest, RequestsReachingOutsideTheRootAreRefused) {
       "/link-out/secret.txt",
       "/secret-link.txt",
       "/withindex/up/secret.txt",
+      "/linkindex/",
       "/%2e%2e%2f%2e%2e%2f%2e%2e%2fetc%2fpasswd",
   };
   for (const std::string& target : targets) {
