@@ -354,15 +354,6 @@ void KnockOnPort(int port) {
 
 // ---- CivetWeb callbacks ---------------------------------------------------------
 
-// Every request comes here before CivetWeb looks at it any further, so none of
-// CivetWeb's own file, folder or redirect handling ever runs.
-int BeginRequest(mg_connection* connection) {
-  const mg_request_info* info = mg_get_request_info(connection);
-  auto* server = static_cast<CBasicWebServer*>(info ? info->user_data : nullptr);
-  if (!server) return SendError(connection, 500, true);
-  return server->HandleRequest(connection);
-}
-
 int LogMessage(const mg_connection*, const char* message) {
   TRACE_MSG(TS_WARNING, wxString("Web server: ") + wxString::FromUTF8(message ? message : ""));
   return 1;
@@ -378,13 +369,13 @@ CBasicWebServer::CBasicWebServer()
   m_servedRoot = fs::path(wxGetCwd().fn_str().data());
 
   for (int attempt = 1; attempt <= kMaxPortTries && !m_context; ++attempt) {
-    const int port = DrawPort();
-    m_context = StartContext(port, this);
-    if (m_context) {
-      m_port = port;
-    } else {
+    // Stored before CivetWeb starts, so that its threads see it.
+    m_port = DrawPort();
+    m_context = StartContext(m_port, this);
+    if (!m_context) {
       TRACE_MSG(TS_WARNING, wxString::Format("Web server cannot listen on port %d (try %d of %d)",
-                                             port, attempt, kMaxPortTries));
+                                             m_port, attempt, kMaxPortTries));
+      m_port = 0;
     }
   }
   if (m_context) {
@@ -525,9 +516,15 @@ wxThread::ExitCode CBasicWebServer::Entry() {
   return nullptr;
 }
 
-int CBasicWebServer::HandleRequest(mg_connection* connection) {
-  TRACE_ENTRY();
+int CBasicWebServer::BeginRequest(mg_connection* connection) {
   const mg_request_info* info = mg_get_request_info(connection);
+  auto* server = static_cast<CBasicWebServer*>(info ? info->user_data : nullptr);
+  if (!server) return SendError(connection, 500, true);
+  return server->HandleRequest(connection, info);
+}
+
+int CBasicWebServer::HandleRequest(mg_connection* connection, const mg_request_info* info) {
+  TRACE_ENTRY();
   fs::path root;
   {
     std::lock_guard<std::mutex> lock(m_rootLock);
@@ -539,7 +536,8 @@ int CBasicWebServer::HandleRequest(mg_connection* connection) {
     wxString shown = wxString::FromUTF8(info->local_uri_raw ? info->local_uri_raw : "");
     if (shown.length() > 200) shown = shown.Left(200) + "...";
     TRACE_MSG(TS_VERBOSE, wxString::Format("Web server on port %d refused %s %s: %s", m_port,
-                                           info->request_method, shown, refusal));
+                                           info->request_method ? info->request_method : "",
+                                           shown, refusal));
   }
   TRACE_RETURN(status);
 }

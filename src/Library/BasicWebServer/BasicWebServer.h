@@ -14,6 +14,7 @@
 
 struct mg_context;
 struct mg_connection;
+struct mg_request_info;
 
 // A detached thread object: once its thread has run, the thread deletes the
 // object when it ends. The thread only waits for the request to stop and then
@@ -49,9 +50,6 @@ class CBasicWebServer : public wxThread {
   // no longer exists when this returns.
   int StopAndWait();
 
-  // Answers one request; called by CivetWeb on its worker threads.
-  int HandleRequest(mg_connection* connection);
-
  protected:
   ExitCode Entry() override;
   // Wakes the thread at once when the toolkit's deletion request arrives.
@@ -72,6 +70,12 @@ class CBasicWebServer : public wxThread {
   // flag between polls of up to two seconds, so it is woken by connections.
   static void StopContext(mg_context* context, int port);
   static int DrawPort();
+  // Every request comes here, on CivetWeb's worker threads, before CivetWeb
+  // looks at it any further: none of its own file, folder or redirect
+  // handling ever runs.
+  static int BeginRequest(mg_connection* connection);
+  // Answers one request from below the current root.
+  int HandleRequest(mg_connection* connection, const mg_request_info* info);
 
   mg_context* m_context = nullptr;
   int m_port = 0;
