@@ -84,6 +84,7 @@ int CLetterloomCore::Init() {
   m_userEffectFolder = MakeUserFolder("Effects/");
   TRACE_MSG(TS_MESSAGE, "System effect dir is: " + m_systemEffectFolder);
   TRACE_MSG(TS_MESSAGE, "User effect dir is: " + m_userEffectFolder);
+  BuildEffectList();
 
   TRACE_RETURN(0);
 }
@@ -121,6 +122,7 @@ int CLetterloomCore::Release() {
   m_tagStyles.clear();
   m_selectedTag.clear();
   m_sampleText.clear();
+  m_selectedEffect.clear();
 
   m_settingsFilePath.clear();
   m_systemFontFolder.clear();

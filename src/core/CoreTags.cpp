@@ -151,8 +151,9 @@ int CLetterloomCore::SetCurrentFontProperties(const FontProperties& style) {
 }
 
 void CLetterloomCore::ApplyCurrentStyle(const FontProperties& style, bool changesProject) {
-  // Effect tracking goes first here: the effect library brings the selected
-  // effect in line with the style's filters and updates "User defined".
+  // The selected effect follows the style's filters ("User defined" when no
+  // installed effect has them).
+  TrackEffect(style);
 
   FontProperties& stored = m_tagStyles[m_selectedTag];
   stored = style;

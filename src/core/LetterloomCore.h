@@ -90,8 +90,50 @@ class CLetterloomCore {
   // ---- Font import and font-maker launch -----------------------------------
 
   // ---- Effect library ------------------------------------------------------
+  // Effect name -> a style whose four filters are the effect, in plain
+  // code-unit order of the names.
+  typedef std::map<wxString, FontProperties> EffectMap;
+
+  // Reloads the library from the system and user effect folders ("*.xml"
+  // directly inside; a user effect replaces a system effect of the same name)
+  // and sets the built-in "None" and "User defined". 0, LL_ERR_FOLDER_MISSING
+  // or LL_ERR_FOLDER_UNREADABLE; a file that cannot be loaded is skipped.
+  int BuildEffectList();
+  // Reads one effect file without touching the library: the filters into a
+  // style that starts from the defaults, and the effect's name.
+  // 0, LL_ERR_FILE_UNREADABLE or LL_ERR_NOT_OUR_FILE.
+  int LoadEffect(const wxString& path, FontProperties& filters, wxString& name);
+  // Reads one effect file into the library, replacing an entry of that name.
+  int LoadEffectToMember(const wxString& path);
+  // "None", "User defined", then the installed effects in name order.
+  int GetEffectList(wxArrayString& names);
+  int GetSelectedEffect(wxString& name);
+  // Puts the named effect's filters (the defaults for an unknown name) on the
+  // selected tag's style and applies it.
+  int SetSelectedEffect(const wxString& name);
+  // Writes the style's filters as a new effect file in the user effect folder
+  // (or, without one, the system effect folder) and rebuilds the library. A
+  // taken name becomes "name(1)", "name(2)", ...; `name` comes back as stored.
+  // 0, LL_ERR_FOLDER_MISSING or LL_ERR_CANNOT_WRITE.
+  int SaveEffectAs(const FontProperties& style, wxString& name);
+  // Saves the "User defined" filters as a new effect and selects it.
+  int SaveUserDefinedEffectAs(wxString& name);
+  // Deletes an installed effect and its file; an empty name means the
+  // selected effect. 0, LL_ERR_UNKNOWN_EFFECT, LL_ERR_CANNOT_DELETE,
+  // LL_ERR_SYSTEM_EFFECT (unless `allowSystem`) or LL_ERR_EFFECT_FILE_MISSING.
+  int DeleteEffect(const wxString& name, bool allowSystem);
 
   // ---- Effect import and export --------------------------------------------
+  // Reads the effect out of any effect file and stores it through
+  // SaveEffectAs (the file itself is never copied); `name` receives the name
+  // it was stored under. 0, LL_ERR_FILE_UNREADABLE or LL_ERR_CANNOT_WRITE.
+  int ImportEffect(const wxString& path, wxString& name);
+  // Copies the named (empty: the selected) effect's file into `targetFolder`
+  // under the file's own name; on success `targetFolder` holds the written
+  // file's path. 0, LL_ERR_EXPORT_USER_DEFINED, LL_ERR_EXPORT_NONE,
+  // LL_ERR_UNKNOWN_EFFECT, LL_ERR_FOLDER_MISSING, LL_ERR_TARGET_EXISTS or
+  // LL_ERR_CANNOT_WRITE.
+  int ExportEffect(wxString& targetFolder, bool overwrite, const wxString& effectName);
 
  private:
   CLetterloomCore() = default;
@@ -141,6 +183,17 @@ class CLetterloomCore {
   // ---- Font library state --------------------------------------------------
 
   // ---- Effect library state ------------------------------------------------
+  // Brings the selected effect in line with the style's filters and keeps the
+  // "User defined" entry up to date; the first step of applying a style.
+  void TrackEffect(const FontProperties& style);
+  // Sets "None" and "User defined" with the default filters and no file.
+  void SetBuiltInEffects();
+  // True when `path` lies directly inside the system effect folder.
+  bool IsInSystemEffectFolder(const wxString& path) const;
+
+  EffectMap m_effectLibrary;
+  std::map<wxString, wxString> m_effectFiles;  // effect name -> file path
+  wxString m_selectedEffect;
 };
 
 // Guard used at the top of every core operation after TRACE_ENTRY.
