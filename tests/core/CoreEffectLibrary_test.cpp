@@ -56,6 +56,13 @@ TEST_F(EffectLibraryTest, AUserEffectReplacesASystemEffectOfTheSameName) {
   EXPECT_TRUE(wxFileExists(SystemFolder() + "Glow.xml"));
 }
 
+TEST_F(EffectLibraryTest, InOneFolderTheLastFileInNameOrderWins) {
+  for (const char* file : {"d.xml", "b.xml", "e.xml", "a.xml", "c.xml"})
+    Put(UserFolder(), file, EffectXml("Dup", GlowOn(wxString::Format("#0000%c%c", file[0], file[0]))));
+  Start();
+  EXPECT_EQ(Applied("Dup").glow.color, wxColour(0, 0, 0xEE));
+}
+
 TEST_F(EffectLibraryTest, FilesOfTheNamesNoneAndUserDefinedDoNotReplaceTheBuiltIns) {
   Put(UserFolder(), "n.xml", EffectXml("None", GlowOn()));
   Put(UserFolder(), "u.xml", EffectXml("User defined", BlurOn()));
@@ -283,6 +290,20 @@ TEST_F(EffectTrackingTest, OfTwoEffectsWithTheSameFiltersTheChosenOneStays) {
   style.blur.blurx = 9;
   core->SetCurrentFontProperties(style);
   EXPECT_EQ(Selected(), "Twin A");
+}
+
+TEST_F(EffectTrackingTest, UserDefinedGivesWayToAnEffectWithTheSameFilters) {
+  FontProperties style = Current();
+  style.bevel.enabled = true;
+  core->SetCurrentFontProperties(style);
+  ASSERT_EQ(Selected(), "User defined");
+  // An effect with exactly these filters arrives (saved or imported).
+  wxString name = "Bevelled";
+  ASSERT_EQ(core->SaveEffectAs(style, name), 0);
+  EXPECT_EQ(Selected(), "User defined");
+  style.size = 30;  // the next edit of the tag
+  core->SetCurrentFontProperties(style);
+  EXPECT_EQ(Selected(), "Bevelled");
 }
 
 TEST_F(EffectTrackingTest, SelectingATagTracksItsFilters) {
