@@ -140,6 +140,23 @@ TEST_F(FontImportTest, FailuresAreListedInOrderAndDoNotStopTheOthers) {
   EXPECT_EQ(updates, 1);
 }
 
+TEST_F(FontImportTest, SomethingInTheWayOfTheTargetFailsTheFile) {
+  // A file where the foundry sub-folder should be, and a folder where the copy should be.
+  const wxString blocker = Platform::JoinPath(UserFonts(), "Blocked");
+  ASSERT_TRUE(test::WriteFileText(blocker, "not a folder"));
+  ASSERT_TRUE(wxMkdir(Platform::JoinPath(UserFonts(), "Taken.swf")));
+  wxArrayString files, failed;
+  files.Add(Pick("Blocked___Face.swf"));
+  files.Add(Pick("Taken.swf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_EQ(Lines(failed), Lines(files));
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains(blocker + " dir could not be created"));
+  EXPECT_TRUE(log.Contains(Platform::JoinPath(UserFonts(), "Taken.swf") +
+                           " does not exist after copying it"));
+  EXPECT_EQ(updates, 0);
+}
+
 TEST_F(FontImportTest, ReimportReplacesTheFile) {
   wxArrayString files, failed;
   files.Add(Pick("Foundry___Face.swf", "first"));
