@@ -47,7 +47,8 @@ bool CanOpenFolder(const wxString& folder) {
 
 wxString HeadingRow(const wxString& heading) {
   return "<TABLE BGCOLOR=\"" + kHeadingColour +
-         "\" cellspacing=0 cellpadding=5 BORDER=0><tr><TD WIDTH=2500 VALIGN=BOTTOM><font size=3><b>" +
+         "\" cellspacing=0 cellpadding=5 BORDER=0><tr><TD WIDTH=2500 VALIGN=BOTTOM>"
+         "<font size=3><b>" +
          heading + "</b></font></TD></tr></TABLE>";
 }
 

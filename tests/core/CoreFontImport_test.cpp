@@ -59,7 +59,8 @@ struct ImportCase {
 };
 void PrintTo(const ImportCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
-class FontImportCaseTest : public FontImportTest, public ::testing::WithParamInterface<ImportCase> {};
+class FontImportCaseTest : public FontImportTest,
+                           public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(FontImportCaseTest, FileLandsWhereItsNameSays) {
   const ImportCase& c = GetParam();
@@ -87,20 +88,18 @@ TEST_P(FontImportCaseTest, FileLandsWhereItsNameSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontImportCaseTest,
-    ::testing::Values(ImportCase{"Type House___Old Style.swf", "Type_House/Old_Style.swf", ""},
-                      ImportCase{"Old_Style.swf", "Old_Style.swf", ""},
-                      ImportCase{"Old Style.png", "Old_Style.png", ""},
-                      ImportCase{"Type_House___x.swf", "Type_House/x.swf", ""},
-                      ImportCase{"A___B___C.swf", "A/B___C.swf", ""},
-                      ImportCase{"___Solo.swf", "Solo.swf", ""},
-                      ImportCase{"OLD.SWF", "OLD.SWF", ""},
-                      ImportCase{"Old.Png", "Old.Png", ""},
-                      ImportCase{"Type_House___.swf", "", " has a foundry name but not a font name"},
-                      ImportCase{"font.ttf", "", " is not valid"},
-                      ImportCase{"noextension", "", " is not valid"},
-                      ImportCase{"..___Escape.swf", "", " is not valid"},
-                      ImportCase{"...___Escape.swf", "", " is not valid"},
-                      ImportCase{".___Here.swf", "", " is not valid"}));
+    ::testing::Values(
+        ImportCase{"Type House___Old Style.swf", "Type_House/Old_Style.swf", ""},
+        ImportCase{"Old_Style.swf", "Old_Style.swf", ""},
+        ImportCase{"Old Style.png", "Old_Style.png", ""},
+        ImportCase{"Type_House___x.swf", "Type_House/x.swf", ""},
+        ImportCase{"A___B___C.swf", "A/B___C.swf", ""}, ImportCase{"___Solo.swf", "Solo.swf", ""},
+        ImportCase{"OLD.SWF", "OLD.SWF", ""}, ImportCase{"Old.Png", "Old.Png", ""},
+        ImportCase{"Type_House___.swf", "", " has a foundry name but not a font name"},
+        ImportCase{"font.ttf", "", " is not valid"}, ImportCase{"noextension", "", " is not valid"},
+        ImportCase{"..___Escape.swf", "", " is not valid"},
+        ImportCase{"...___Escape.swf", "", " is not valid"},
+        ImportCase{".___Here.swf", "", " is not valid"}));
 
 TEST_F(FontImportTest, ImportedFontsAreListedAfterTheRebuild) {
   wxArrayString files, failed;
@@ -161,7 +160,8 @@ TEST_F(FontImportTest, ReimportReplacesTheFile) {
   wxArrayString files, failed;
   files.Add(Pick("Foundry___Face.swf", "first"));
   ASSERT_EQ(Import(files, failed), 0);
-  const wxString target = Platform::JoinPath(Platform::JoinPath(UserFonts(), "Foundry"), "Face.swf");
+  const wxString target =
+      Platform::JoinPath(Platform::JoinPath(UserFonts(), "Foundry"), "Face.swf");
   EXPECT_EQ(test::ReadFileText(target), "first");
 
   Pick("Foundry___Face.swf", "second");

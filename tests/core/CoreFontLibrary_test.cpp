@@ -84,8 +84,7 @@ class FontLibraryTest : public test::CoreFixture {
   }
   // The user font folder as Init set it, without its final "/".
   wxString UserRoot() const {
-    return Platform::JoinPath(Platform::JoinPath(Documents(), "Brasswing Software"),
-                              "Letterloom") +
+    return Platform::JoinPath(Platform::JoinPath(Documents(), "Brasswing Software"), "Letterloom") +
            wxFILE_SEP_PATH + "Fonts";
   }
   wxString SystemRoot() const { return Platform::JoinPath(wxGetCwd(), "Fonts"); }
@@ -124,7 +123,9 @@ class FontLibraryTest : public test::CoreFixture {
     core->GetSelectedFontProperties(style);
     return style;
   }
-  void WatchUpdates() { ASSERT_EQ(core->SetInterfaceCallbacks(CountUpdate, IgnoreRefresh, &updates), 0); }
+  void WatchUpdates() {
+    ASSERT_EQ(core->SetInterfaceCallbacks(CountUpdate, IgnoreRefresh, &updates), 0);
+  }
 
   CLetterloomCore* core = nullptr;
   int updates = 0;
@@ -149,10 +150,10 @@ TEST_F(FontLibraryTest, ScanListsValidNamesOfTwoLevelsAndSkipsTheRest) {
   Put(System("Sys.swf"));
 
   ASSERT_EQ(core->BuildFontLists(), 0);
-  const wxString expected = Lines({
-      "|Old Style|" + User("Old_Style.swf"), "|Sys|" + System("Sys.swf"),
-      "|UPPER|" + User("UPPER.SWF"),
-      "Type House|Old Style[regular][bold]|" + User("Type_House/Old_Style[regular][bold].swf")});
+  const wxString expected = Lines(
+      {"|Old Style|" + User("Old_Style.swf"), "|Sys|" + System("Sys.swf"),
+       "|UPPER|" + User("UPPER.SWF"),
+       "Type House|Old Style[regular][bold]|" + User("Type_House/Old_Style[regular][bold].swf")});
   EXPECT_EQ(Lines(FontLibraryTestAccess::Table(core)), expected);
 
   const wxString log = LogText();
@@ -170,11 +171,11 @@ TEST_F(FontLibraryTest, SystemFontReplacesUserFontOfTheSameFoundryAndName) {
   Put(User("Type_House/Only_Mine.swf"));
   ASSERT_EQ(core->BuildFontLists(), 0);
 
-  const wxString expected = Lines({
-      HeadingRow("Type House"),
-      FontRowWithoutPreview(System("Type_House/Old_Style.swf"), "Old Style"),
-      FontRowWithoutPreview(User("Type_House/Only_Mine.swf"), "Only Mine"),
-      MoreFontsRow("Type House")});
+  const wxString expected =
+      Lines({HeadingRow("Type House"),
+             FontRowWithoutPreview(System("Type_House/Old_Style.swf"), "Old Style"),
+             FontRowWithoutPreview(User("Type_House/Only_Mine.swf"), "Only Mine"),
+             MoreFontsRow("Type House")});
   EXPECT_EQ(Lines(Rows()), expected);
 }
 
@@ -189,8 +190,8 @@ TEST_F(FontLibraryTest, InitScansTheFontFolders) {
   Put(System("Beta/B_One.swf"));
   Put(User("Mine.swf"));
   ASSERT_EQ(core->Init(), 0);
-  const wxString expected = Lines({"|Mine|" + User("Mine.swf"),
-                                  "Beta|B One|" + System("Beta/B_One.swf")});
+  const wxString expected =
+      Lines({"|Mine|" + User("Mine.swf"), "Beta|B One|" + System("Beta/B_One.swf")});
   EXPECT_EQ(Lines(FontLibraryTestAccess::Table(core)), expected);
   EXPECT_FALSE(FontLibraryTestAccess::Snapshot(core).empty());
   core->Release();
@@ -288,18 +289,18 @@ TEST_F(FontLibraryTest, FontsWithoutFoundryGetNoMoreFontsRow) {
   Put(User("One.swf"));
   Put(System("Two.swf"));
   ASSERT_EQ(core->BuildFontLists(), 0);
-  const wxString expected = Lines({HeadingRow("My Fonts"),
-                                  FontRowWithoutPreview(User("One.swf"), "One"),
-                                  FontRowWithoutPreview(System("Two.swf"), "Two")});
+  const wxString expected =
+      Lines({HeadingRow("My Fonts"), FontRowWithoutPreview(User("One.swf"), "One"),
+             FontRowWithoutPreview(System("Two.swf"), "Two")});
   EXPECT_EQ(Lines(Rows()), expected);
 }
 
 TEST_F(FontLibraryTest, FontWithEmptyDisplayNameHasNoRow) {
   FontLibraryTestAccess::AddFont(core, "Alpha", "", User("Alpha/.swf"));
   FontLibraryTestAccess::AddFont(core, "Alpha", "Real", User("Alpha/Real.swf"));
-  const wxString expected = Lines({HeadingRow("Alpha"),
-                                  FontRowWithoutPreview(User("Alpha/Real.swf"), "Real"),
-                                  MoreFontsRow("Alpha")});
+  const wxString expected =
+      Lines({HeadingRow("Alpha"), FontRowWithoutPreview(User("Alpha/Real.swf"), "Real"),
+             MoreFontsRow("Alpha")});
   EXPECT_EQ(Lines(Rows()), expected);
 }
 
@@ -416,14 +417,14 @@ TEST_P(FontMoveTest, SelectionSkipsRowsThatAreNotFonts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontMoveTest,
-    ::testing::Values(MoveCase{0, true, false, false, "A One"},   // click on a heading
+    ::testing::Values(MoveCase{0, true, false, false, "A One"},  // click on a heading
                       MoveCase{4, true, false, false, "B One"},
                       MoveCase{4, false, false, true, "B One"},
-                      MoveCase{4, false, true, false, "A Two"},   // up over a more-fonts row
-                      MoveCase{0, false, true, false, "A One"},   // up onto the first row turns
-                      MoveCase{3, false, false, true, "B One"},   // down over a heading
+                      MoveCase{4, false, true, false, "A Two"},  // up over a more-fonts row
+                      MoveCase{0, false, true, false, "A One"},  // up onto the first row turns
+                      MoveCase{3, false, false, true, "B One"},  // down over a heading
                       MoveCase{3, false, true, false, "A Two"},
-                      MoveCase{6, false, false, true, "B One"},   // down onto the last row turns
+                      MoveCase{6, false, false, true, "B One"},  // down onto the last row turns
                       MoveCase{6, false, true, false, "B One"},
                       MoveCase{4, false, false, false, "Untouched"},
                       MoveCase{3, false, false, false, "Untouched"}));
@@ -497,14 +498,12 @@ TEST_P(NoFontMoveTest, MoveEndsWithoutSelecting) {
   EXPECT_EQ(Style().font, "Kept");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoFontMoveTest,
-                         ::testing::Values(NoFontCase{2, 0, true, false, false},
-                                           NoFontCase{2, 3, false, false, true},
-                                           NoFontCase{2, 0, false, true, false},
-                                           NoFontCase{2, 2, false, true, false},
-                                           NoFontCase{3, 5, false, false, true},
-                                           NoFontCase{3, 1, false, true, false},
-                                           NoFontCase{3, 2, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoFontMoveTest,
+    ::testing::Values(NoFontCase{2, 0, true, false, false}, NoFontCase{2, 3, false, false, true},
+                      NoFontCase{2, 0, false, true, false}, NoFontCase{2, 2, false, true, false},
+                      NoFontCase{3, 5, false, false, true}, NoFontCase{3, 1, false, true, false},
+                      NoFontCase{3, 2, false, false, true}));
 
 // ---- Change check -----------------------------------------------------------------
 
@@ -533,8 +532,8 @@ TEST_F(FontLibraryTest, ChangeCheckRebuildsOnceThenFindsNoChange) {
   EXPECT_EQ(updates, 2);
   wxArrayString snapshot = FontLibraryTestAccess::Snapshot(core);
   snapshot.Sort();
-  const wxString expected = Lines({User("Old.swf"), User("Type_House/New_Face.swf"),
-                                  User("Type_House/deeper/.notes")});
+  const wxString expected =
+      Lines({User("Old.swf"), User("Type_House/New_Face.swf"), User("Type_House/deeper/.notes")});
   EXPECT_EQ(Lines(snapshot), expected);
 
   ASSERT_TRUE(wxRemoveFile(User("Old.swf")));
