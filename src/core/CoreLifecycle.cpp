@@ -79,6 +79,7 @@ int CLetterloomCore::Init() {
   m_userFontFolder = MakeUserFolder("Fonts/");
   TRACE_MSG(TS_MESSAGE, "System font dir is: " + m_systemFontFolder);
   TRACE_MSG(TS_MESSAGE, "User font dir is: " + m_userFontFolder);
+  BuildFontLists();
 
   m_systemEffectFolder = Platform::JoinPath(workingFolder, "Effects/");
   m_userEffectFolder = MakeUserFolder("Effects/");
@@ -119,6 +120,7 @@ int CLetterloomCore::Release() {
 
   m_supportFiles.clear();
   m_standardTags.clear();
+  m_userFontSnapshot.clear();
   m_tagStyles.clear();
   m_selectedTag.clear();
   m_sampleText.clear();

@@ -81,13 +81,43 @@ class CLetterloomCore {
   // ---- Project files -------------------------------------------------------
 
   // ---- Font library --------------------------------------------------------
+  // One installed font: the unit of the font table.
+  struct FontEntry {
+    wxString foundry;  // empty for a font without a foundry
+    wxString name;     // display name, style tags included
+    wxString path;     // full path of the font movie
+  };
+  // Foundry name -> (display name -> full path), both in plain code-unit order.
+  typedef std::map<wxString, std::map<wxString, wxString>> FontTable;
+
+  // Rebuilds the font table and the change snapshot from both font folders.
+  // 0, LL_ERR_FOLDER_MISSING or LL_ERR_FOLDER_UNREADABLE.
+  int BuildFontLists();
+  // Rebuilds (always, or only when the user font folder changed on disk) and
+  // then refreshes the window. Always 0.
+  int UpdateFontList(bool checkForChanges);
+  // The font list as HTML rows; `selected` receives the row of the current
+  // tag's font and is left alone when no row has it.
+  int GetInstalledFontList(wxArrayString& rows, wxString& selected);
   // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
   // and "[bolditalic]" tags in its display name; a name without any offers
   // regular, italic and bold.
   int GetFontSupportedStyles(const wxString& fontName, bool& regular, bool& italic, bool& bold,
                              bool& boldItalic);
+  // Applies a picked font row to the current tag; a heading or more-fonts row
+  // moves the selection to the nearest font row (or opens the font shop).
+  // 0, or LL_ERR_GENERAL when a move is asked of a list of fewer than 4 rows.
+  int SelectInstalledFont(const wxString& row, bool byMouse, bool upKey, bool downKey);
 
   // ---- Font import and font-maker launch -----------------------------------
+  // Copies font movies and preview images into the user font folder, each into
+  // the foundry sub-folder its "Foundry___Name" file name asks for, then
+  // rebuilds the list if anything came in. `failed` receives every path not
+  // imported. 0, LL_ERR_INVALID_ARGUMENT (no files) or LL_ERR_FOLDER_MISSING.
+  int ImportFonts(const wxArrayString& files, wxArrayString& failed);
+  // Starts the companion font maker, or opens its web page when it is not
+  // installed. Always 0.
+  int LaunchGlyphkiln();
 
   // ---- Effect library ------------------------------------------------------
   // Effect name -> a style whose four filters are the effect, in plain
@@ -181,6 +211,23 @@ class CLetterloomCore {
   // ---- Preview state -------------------------------------------------------
 
   // ---- Font library state --------------------------------------------------
+  // Enters the fonts of one font folder (its files, then its foundry
+  // sub-folders) into the table and returns how many were counted.
+  int ScanFontFolder(const wxString& folder);
+  // Every file below the user font folder, hidden ones included, in the
+  // order the file system gives them.
+  wxArrayString ListUserFontFolderTree() const;
+  // Moves the list selection from a row that is not a font to the nearest
+  // font row in the direction of travel, turning back at either end.
+  int MoveFontSelection(const wxString& row, bool down);
+  // Enters or replaces one font of the table.
+  void AddFontEntry(const FontEntry& entry);
+  // The path of an installed font; false when the table does not have it.
+  bool FindInstalledFont(const wxString& foundry, const wxString& name, wxString& path) const;
+  friend class FontLibraryTestAccess;
+
+  FontTable m_fontTable;
+  wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------
   // Brings the selected effect in line with the style's filters and keeps the

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+#include <wx/cmdline.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include "core/ProductInfo.h"
+#include "platform/Paths.h"
+#include "support/CoreFixture.h"
+#include "support/CoreTestAccess.h"
+#include "support/FontLibraryTestAccess.h"
+
+namespace {
+
+void CountUpdate(void* context) { ++*static_cast<int*>(context); }
+void IgnoreRefresh(void*, int) {}
+
+wxString Lines(const wxArrayString& list) { return wxJoin(list, '\n', '\0'); }
+
+// An initialised core, a folder of picked files outside the font folders, and
+// a counter of window refreshes.
+class FontImportTest : public test::CoreFixture {
+ protected:
+  void SetUp() override {
+    test::CoreFixture::SetUp();
+    core = Core();
+    CoreTestAccess::SetStandardTags(core);
+    ASSERT_EQ(core->SetSelectedTag("h1"), 0);
+    ASSERT_TRUE(wxMkdir(Picked()));
+    ASSERT_EQ(core->SetInterfaceCallbacks(CountUpdate, IgnoreRefresh, &updates), 0);
+  }
+
+  wxString Picked() const { return root / "picked"; }
+  wxString Pick(const wxString& name, const wxString& content = "FWS") {
+    const wxString path = Platform::JoinPath(Picked(), name);
+    EXPECT_TRUE(test::WriteFileText(path, content)) << path;
+    return path;
+  }
+  wxString UserFonts() const {
+    wxString folder = core->GetUserFontFolder();
+    folder.RemoveLast();
+    return folder;
+  }
+  // Everything in the user font folder, relative to it.
+  wxString UserTree() const { return Lines(test::ListTree(UserFonts())); }
+
+  int Import(const wxArrayString& files, wxArrayString& failed) {
+    return core->ImportFonts(files, failed);
+  }
+
+  CLetterloomCore* core = nullptr;
+  int updates = 0;
+};
+
+// One picked file and where it must land (empty: refused, with the trace text).
+struct ImportCase {
+  const char* name;
+  const char* target;  // relative to the user font folder
+  const char* trace;   // appended to the path in the error line when refused
+};
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+class FontImportCaseTest : public FontImportTest,
+                           public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(FontImportCaseTest, FileLandsWhereItsNameSays) {
+  const ImportCase& c = GetParam();
+  wxArrayString files, failed;
+  files.Add(Pick(c.name));
+  failed.Add("left over");
+
+  EXPECT_EQ(Import(files, failed), 0);
+  EXPECT_TRUE(LogText().Contains(files[0] + " is being imported"));
+  if (*c.target) {
+    EXPECT_TRUE(failed.empty()) << Lines(failed);
+    EXPECT_EQ(UserTree(), c.target);
+    EXPECT_EQ(updates, 1);  // rebuilt once
+  } else {
+    EXPECT_EQ(Lines(failed), files[0]);
+    EXPECT_EQ(UserTree(), "");
+    EXPECT_TRUE(LogText().Contains("Error: ") && LogText().Contains(files[0] + c.trace));
+    EXPECT_EQ(updates, 0);  // nothing came in, nothing rebuilt
+  }
+  // Nothing ever lands outside the user font folder.
+  const wxString fonts = "Brasswing Software/Letterloom/Fonts/";
+  for (const wxString& file : test::ListTree(Documents()))
+    EXPECT_TRUE(file.StartsWith(fonts) || file.EndsWith("letterloom.cfg")) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontImportCaseTest,
+    ::testing::Values(
+        ImportCase{"Type House___Old Style.swf", "Type_House/Old_Style.swf", ""},
+        ImportCase{"Old_Style.swf", "Old_Style.swf", ""},
+        ImportCase{"Old Style.png", "Old_Style.png", ""},
+        ImportCase{"Type_House___x.swf", "Type_House/x.swf", ""},
+        ImportCase{"A___B___C.swf", "A/B___C.swf", ""}, ImportCase{"___Solo.swf", "Solo.swf", ""},
+        ImportCase{"OLD.SWF", "OLD.SWF", ""}, ImportCase{"Old.Png", "Old.Png", ""},
+        ImportCase{"Type_House___.swf", "", " has a foundry name but not a font name"},
+        ImportCase{"font.ttf", "", " is not valid"}, ImportCase{"noextension", "", " is not valid"},
+        ImportCase{"..___Escape.swf", "", " is not valid"},
+        ImportCase{"...___Escape.swf", "", " is not valid"},
+        ImportCase{".___Here.swf", "", " is not valid"}));
+
+TEST_F(FontImportTest, ImportedFontsAreListedAfterTheRebuild) {
+  wxArrayString files, failed;
+  files.Add(Pick("Type House___Old Style.swf"));
+  files.Add(Pick("Plain.swf"));
+  files.Add(Pick("Plain.png"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(updates, 1);
+
+  wxArrayString rows;
+  wxString selected;
+  ASSERT_EQ(core->GetInstalledFontList(rows, selected), 0);
+  ASSERT_EQ(rows.size(), 5u);
+  const wxString sep = wxFILE_SEP_PATH;
+  EXPECT_TRUE(rows[0].Contains("<b>Type House</b>"));
+  EXPECT_TRUE(rows[1].Contains(UserFonts() + sep + "Type_House" + sep + "Old_Style.swf"));
+  EXPECT_TRUE(rows[1].Contains(">Old Style<"));
+  EXPECT_TRUE(rows[3].Contains("<b>My Fonts</b>"));
+  EXPECT_TRUE(rows[4].Contains("<IMG SRC=\"" + UserFonts() + sep + "Plain.png\""));
+
+  // The import rebuilt the snapshot too: the next change check finds nothing.
+  EXPECT_EQ(core->UpdateFontList(true), 0);
+  EXPECT_EQ(updates, 1);
+}
+
+TEST_F(FontImportTest, FailuresAreListedInOrderAndDoNotStopTheOthers) {
+  wxArrayString files, failed;
+  files.Add(Platform::JoinPath(Picked(), "Missing.swf"));
+  files.Add(Pick("Good.swf"));
+  files.Add(Picked());  // a folder
+  files.Add(Pick("Bad___.png"));
+  files.Add(Pick("Also_Good.png"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_EQ(Lines(failed), files[0] + "\n" + files[2] + "\n" + files[3]);
+  EXPECT_EQ(UserTree(), "Also_Good.png\nGood.swf");
+  EXPECT_EQ(updates, 1);
+}
+
+TEST_F(FontImportTest, SomethingInTheWayOfTheTargetFailsTheFile) {
+  // A file where the foundry sub-folder should be, and a folder where the copy should be.
+  const wxString blocker = Platform::JoinPath(UserFonts(), "Blocked");
+  ASSERT_TRUE(test::WriteFileText(blocker, "not a folder"));
+  ASSERT_TRUE(wxMkdir(Platform::JoinPath(UserFonts(), "Taken.swf")));
+  wxArrayString files, failed;
+  files.Add(Pick("Blocked___Face.swf"));
+  files.Add(Pick("Taken.swf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_EQ(Lines(failed), Lines(files));
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains(blocker + " dir could not be created"));
+  EXPECT_TRUE(log.Contains(Platform::JoinPath(UserFonts(), "Taken.swf") +
+                           " does not exist after copying it"));
+  EXPECT_EQ(updates, 0);
+}
+
+TEST_F(FontImportTest, ReimportReplacesTheFile) {
+  wxArrayString files, failed;
+  files.Add(Pick("Foundry___Face.swf", "first"));
+  ASSERT_EQ(Import(files, failed), 0);
+  const wxString target =
+      Platform::JoinPath(Platform::JoinPath(UserFonts(), "Foundry"), "Face.swf");
+  EXPECT_EQ(test::ReadFileText(target), "first");
+
+  Pick("Foundry___Face.swf", "second");
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(test::ReadFileText(target), "second");
+
+  // A file picked from its own place in the font folder stays as it is.
+  wxArrayString inPlace;
+  inPlace.Add(target);
+  ASSERT_EQ(Import(inPlace, failed), 0);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(test::ReadFileText(target), "second");
+  EXPECT_EQ(updates, 3);
+}
+
+TEST_F(FontImportTest, WhenEveryFileFailsNothingIsRebuilt) {
+  // A font that is on disk but not yet scanned shows whether a rebuild ran.
+  ASSERT_TRUE(test::WriteFileText(Platform::JoinPath(UserFonts(), "Unscanned.swf"), "FWS"));
+  wxArrayString files, failed;
+  files.Add(Pick("one.ttf"));
+  files.Add(Platform::JoinPath(Picked(), "gone.swf"));
+  EXPECT_EQ(Import(files, failed), 0);
+  EXPECT_EQ(Lines(failed), Lines(files));
+  EXPECT_EQ(updates, 0);
+  EXPECT_TRUE(FontLibraryTestAccess::Table(core).empty());
+}
+
+TEST_F(FontImportTest, OneListForBothArgumentsEndsAsTheFailedList) {
+  wxArrayString list;
+  list.Add(Pick("Good.swf"));
+  list.Add(Pick("bad.otf"));
+  ASSERT_EQ(core->ImportFonts(list, list), 0);
+  EXPECT_EQ(Lines(list), Platform::JoinPath(Picked(), "bad.otf"));
+  EXPECT_EQ(UserTree(), "Good.swf");
+}
+
+TEST_F(FontImportTest, EmptyListOrMissingUserFolderIsRefused) {
+  wxArrayString files, failed;
+  failed.Add("kept");
+  EXPECT_EQ(Import(files, failed), -14997);
+  EXPECT_EQ(Lines(failed), "kept");
+
+  files.Add(Pick("Good.swf"));
+  const wxString userFolder = core->GetUserFontFolder();
+  ASSERT_TRUE(wxFileName::Rmdir(userFolder, wxPATH_RMDIR_RECURSIVE));
+  EXPECT_EQ(Import(files, failed), -14985);
+  EXPECT_EQ(Lines(failed), "kept");
+
+  FontLibraryTestAccess::SetFontFolders(core, core->GetSystemFontFolder(), wxString());
+  EXPECT_EQ(Import(files, failed), -14985);
+  EXPECT_EQ(updates, 0);
+}
+
+// ---- Font maker -------------------------------------------------------------------
+
+class FontMakerTest : public test::CoreFixture {
+ protected:
+  void SetUp() override {
+    test::CoreFixture::SetUp();
+    core = Core();
+  }
+  // Beside the program, and in a sibling folder named after the maker's program.
+  wxString Beside() const { return Platform::JoinPath(wxGetCwd(), Product::kFontMakerProgram); }
+  wxString Sibling() const {
+    const wxString folder = Platform::JoinPath(wxGetCwd().BeforeLast(wxFILE_SEP_PATH),
+                                               wxFileName(Product::kFontMakerProgram).GetName());
+    return Platform::JoinPath(folder, Product::kFontMakerProgram);
+  }
+  static void Install(const wxString& path) {
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(test::WriteFileText(path, "#!/bin/sh\n"));
+  }
+  // The recorded command line must start exactly that one program.
+  static wxString StartedProgram(const test::RecordingLauncher& launcher) {
+    if (launcher.programs.size() != 1) return wxString();
+    const wxArrayString args =
+        wxCmdLineParser::ConvertStringToArgs(launcher.programs[0], wxCMD_LINE_SPLIT_UNIX);
+    return args.size() == 1 ? args[0] : wxString();
+  }
+
+  CLetterloomCore* core = nullptr;
+};
+
+TEST_F(FontMakerTest, StartsTheProgramBesideTheProgramFirst) {
+  Install(Beside());
+  Install(Sibling());
+  test::ScopedLauncher launcher;
+  EXPECT_EQ(core->LaunchGlyphkiln(), 0);
+  EXPECT_EQ(StartedProgram(*launcher), Beside());
+  EXPECT_TRUE(launcher->addresses.empty());
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains("GKL found at " + Beside()));
+  EXPECT_TRUE(log.Contains("Glyphkiln has been launched with no errors."));
+  EXPECT_FALSE(log.Contains("GKL not found at "));
+}
+
+TEST_F(FontMakerTest, StartsTheSiblingInstallation) {
+  Install(Sibling());
+  test::ScopedLauncher launcher;
+  EXPECT_EQ(core->LaunchGlyphkiln(), 0);
+  EXPECT_EQ(StartedProgram(*launcher), Sibling());
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains("GKL not found at " + Beside()));
+  EXPECT_TRUE(log.Contains("GKL found at " + Sibling()));
+}
+
+TEST_F(FontMakerTest, OpensTheWebPageWhenNotInstalled) {
+  test::ScopedLauncher launcher;
+  EXPECT_EQ(core->LaunchGlyphkiln(), 0);
+  EXPECT_TRUE(launcher->programs.empty());
+  ASSERT_EQ(launcher->addresses.size(), 1u);
+  EXPECT_EQ(launcher->addresses[0], Product::kWebSite + "/glyphkiln");
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains("GKL not found at " + Beside()));
+  EXPECT_TRUE(log.Contains("GKL not found at " + Sibling()));
+  EXPECT_TRUE(log.Contains("Glyphkiln has not been found. Launching web browser."));
+}
+
+}  // namespace
