@@ -1,5 +1,9 @@
 #include "style/StyleXml.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "style/ValueText.h"
 
 namespace StyleXml {
@@ -31,7 +35,11 @@ void ReadBool(const wxXmlNode* element, const wxString& name, bool& value) {
 
 void ReadReal(const wxXmlNode* element, const wxString& name, float& value) {
   wxString text;
-  if (element->GetAttribute(name, &text)) value = static_cast<float>(ValueText::ToReal(text));
+  if (!element->GetAttribute(name, &text)) return;
+  // A double beyond float's range has no float value; keep the nearest one.
+  const double real = ValueText::ToReal(text);
+  const double limit = std::numeric_limits<float>::max();
+  value = static_cast<float>(std::isnan(real) ? 0.0 : std::clamp(real, -limit, limit));
 }
 
 void ReadColour(const wxXmlNode* element, const wxString& name, wxColour& value) {
