@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   locales
+  weasyprint python3-markdown fonts-dejavu-core
 )
 
 SUDO=""
