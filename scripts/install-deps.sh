@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   locales
-  librsvg2-bin fonts-urw-base35 fonts-dejavu-core
+  librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
 )
 
 SUDO=""
