@@ -7,6 +7,8 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -95,11 +97,52 @@ bool Replace(const wxString& path, bool durable, const std::function<bool(wxFile
   return ok;
 }
 
+// Files are read and compared a chunk at a time through buffers kept for the
+// thread, so that a rewrite of the preview allocates nothing large.
+constexpr std::size_t kChunk = 64 * 1024;
+char* Chunk(int which) {
+  thread_local std::vector<char> buffers[2] = {std::vector<char>(kChunk),
+                                               std::vector<char>(kChunk)};
+  return buffers[which].data();
+}
+
+bool ReadFully(wxFile& file, char* buffer, std::size_t size) {
+  return size == 0 || file.Read(buffer, size) == static_cast<ssize_t>(size);
+}
+
+// True when the regular file at `path` has `size` bytes and `next` (asked for
+// pieces of up to one chunk, in order) yields the same bytes.
+bool HoldsAlready(const wxString& path, std::size_t size,
+                  const std::function<const char*(std::size_t)>& next) {
+  wxLogNull quiet;
+  if (!wxFileName::FileExists(path)) return false;
+  wxFile file(path, wxFile::read);
+  if (!file.IsOpened() || file.Length() != static_cast<wxFileOffset>(size)) return false;
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t piece = std::min(kChunk, size - done);
+    const char* expected = next(piece);
+    if (!expected || !ReadFully(file, Chunk(0), piece)) return false;
+    if (std::memcmp(Chunk(0), expected, piece) != 0) return false;
+    done += piece;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace AtomicFile {
 
 bool WriteBytes(const wxString& path, const void* data, std::size_t size, bool durable) {
+  // The preview rewrites the same scripts on every edit: reading them back
+  // costs far less than replacing them.
+  const char* bytes = static_cast<const char*>(data);
+  std::size_t offered = 0;
+  const auto next = [&](std::size_t piece) {
+    const char* at = bytes + offered;
+    offered += piece;
+    return at;
+  };
+  if (!durable && HoldsAlready(ResolvedTarget(path), size, next)) return true;
   return Replace(path, durable,
                  [&](wxFile& file) { return size == 0 || file.Write(data, size) == size; });
 }
@@ -125,13 +168,23 @@ bool Copy(const wxString& source, const wxString& target) {
   if (!wxFileName::FileExists(source)) return false;
   wxFile in(source, wxFile::read);
   if (!in.IsOpened()) return false;
+  const wxFileOffset length = in.Length();
+  if (length < 0) return false;
+  const std::size_t size = static_cast<std::size_t>(length);
+
+  // The same font movie is copied into the preview on every edit.
+  const auto next = [&](std::size_t piece) -> const char* {
+    return ReadFully(in, Chunk(1), piece) ? Chunk(1) : nullptr;
+  };
+  if (HoldsAlready(ResolvedTarget(target), size, next)) return true;
+  if (in.Seek(0) != 0) return false;
+
   return Replace(target, false, [&](wxFile& out) {
-    std::vector<char> buffer(64 * 1024);
     for (;;) {
-      const ssize_t got = in.Read(buffer.data(), buffer.size());
+      const ssize_t got = in.Read(Chunk(1), kChunk);
       if (got == wxInvalidOffset) return false;
       if (got == 0) return true;
-      if (out.Write(buffer.data(), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got))
+      if (out.Write(Chunk(1), static_cast<std::size_t>(got)) != static_cast<std::size_t>(got))
         return false;
     }
   });

@@ -16,8 +16,10 @@ namespace AtomicFile {
 // Replaces `path` by `size` bytes. With `durable` the data reaches the disk
 // before the rename (for files the user keeps; previews can be made again).
 // A target that is a symbolic link has the file it points to replaced. A new
-// file gets the usual permissions; a replaced one keeps its own. False when
-// anything fails; nothing is then changed and no helper file stays behind.
+// file gets the usual permissions; a replaced one keeps its own. Without
+// `durable`, a file that already holds exactly these bytes is left alone.
+// False when anything fails; nothing is then changed and no helper file stays
+// behind.
 bool WriteBytes(const wxString& path, const void* data, std::size_t size, bool durable);
 
 // The text in UTF-8, without a byte-order mark.
@@ -27,8 +29,9 @@ bool WriteText(const wxString& path, const wxString& text, bool durable = false)
 // indented by one space.
 bool WriteXml(const wxString& path, const wxXmlDocument& document, bool durable = true);
 
-// Copies a file's bytes over `target`. False when the source cannot be read or
-// the target cannot be written.
+// Copies a file's bytes over `target`; a target that already holds the same
+// bytes is left alone. False when the source cannot be read or the target
+// cannot be written.
 bool Copy(const wxString& source, const wxString& target);
 
 }  // namespace AtomicFile
