@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   locales
+  librsvg2-bin fonts-urw-base35 fonts-dejavu-core
 )
 
 SUDO=""

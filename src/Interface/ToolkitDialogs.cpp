@@ -46,8 +46,10 @@ int ToolkitDialogs::TextPrompt(wxWindow* parent, const wxString& message, const 
 
 int ToolkitDialogs::ColourDialog(wxWindow* parent, const wxColour& initial, wxColour& chosen) {
   wxColourData data;
+  data.SetChooseFull(true);
   data.SetColour(initial);
   wxColourDialog dialog(parent, &data);
+  dialog.SetTitle(_("Choose a color"));
   if (dialog.ShowModal() != wxID_OK) return wxID_CANCEL;
   chosen = dialog.GetColourData().GetColour();
   return wxID_OK;

@@ -1,36 +1,134 @@
 #include "Interface/letterloomapp.h"
 
+#include <wx/config.h>
 #include <wx/filefn.h>
-#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/splash.h>
 
 #include "Interface/ToolkitDialogs.h"
+#include "Interface/letterloommainframe.h"
 #include "core/LetterloomCore.h"
+#include "core/ProductInfo.h"
 #include "platform/Paths.h"
+#include "platform/SystemInfo.h"
+#include "wxIncludes.h"
+
+wxBEGIN_EVENT_TABLE(LetterloomApp, wxApp)
+  EVT_ACTIVATE_APP(LetterloomApp::OnActivateApp)
+wxEND_EVENT_TABLE()
 
 bool LetterloomApp::OnInit() {
+  // Installed before the trace system starts: its start may ask a question.
   Platform::SetDialogs(std::make_unique<ToolkitDialogs>());
-  TraceSystem::GetInstance()->Init(CLetterloomCore::GetAppName(), wxString());
+  TraceSystem::GetInstance()->Init(Product::kAppName, wxString());
   TRACE_ENTRY();
-  SetAppName(CLetterloomCore::GetAppName());
-  SetVendorName("Brasswing Software");
-  wxSetWorkingDirectory(Platform::GetProgramDir());
+  SetAppName(Product::kAppName);
+  SetVendorName(Product::kVendorName);
+  ChangeToProgramFolder();
+  wxInitAllImageHandlers();
 
+  [[maybe_unused]] wxSplashScreen* splash = ShowSplash();
+
+  // Start-up goes on whatever the core's initialisation returns; its
+  // operations then report that they are not initialised.
   CLetterloomCore::GetInstance()->Init();
 
-  auto* frame = new wxFrame(nullptr, wxID_ANY, CLetterloomCore::GetAppName(),
-                            wxDefaultPosition, wxSize(1024, 768));
-  frame->Centre();
-  frame->Show();
-  SetTopWindow(frame);
+  m_mainFrame = CreateMainWindow();
+  m_mainFrame->Show(true);
+  SetTopWindow(m_mainFrame);
+  SetExitOnFrameDelete(true);
+
+  // Tip of the day: CDailytipDialog (main window as parent, title
+  // _("Daily tip"), 600 x 300) is created here; when "showdailytips" (default
+  // true) is on it is shown without blocking and a splash still on screen is
+  // closed at once, so that it does not cover the tip.
+
   TRACE_RETURN_CODE(1, wxString());
   return true;
 }
 
 int LetterloomApp::OnExit() {
   TRACE_ENTRY();
-  CLetterloomCore::DestroyInstance();
   TRACE_RETURN_CODE(0, wxString());
-  TraceSystem::GetInstance()->Uninit();
-  TraceSystem::DestroyInstance();
+  ShutDown();
   return wxApp::OnExit();
+}
+
+wxString LetterloomApp::ChangeToProgramFolder() {
+  TRACE_ENTRY();
+  wxString folder = Platform::GetProgramDir();
+  if (!folder.EndsWith(Platform::PathSeparator())) folder += Platform::PathSeparator();
+  if (!wxSetWorkingDirectory(folder))
+    TRACE_MSG(TS_ERROR, "Unable to change the working directory to: " + folder);
+  else
+    TRACE_MSG(TS_MESSAGE, "Working directory changed to: " + folder);
+  TRACE_RETURN_CODE(0, wxString());
+  return folder;
+}
+
+wxSplashScreen* LetterloomApp::ShowSplash() {
+  TRACE_ENTRY();
+  wxBitmap image;
+  if (GetBitmapFromZip("LetterloomSplash.png", GetDataArchivePath(), image) != 0) {
+    TRACE_RETURN_CODE(0, wxString());
+    return nullptr;
+  }
+  auto* splash = new wxSplashScreen(image, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 3000,
+                                    nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
+  // Let it paint before the core and the main window keep the program busy.
+  splash->Update();
+  wxTheApp->Yield(true);
+  TRACE_RETURN_CODE(1, wxString());
+  return splash;
+}
+
+LetterloomMainFrame* LetterloomApp::CreateMainWindow() {
+  TRACE_ENTRY();
+  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768));
+  ApplyStoredGeometry(*frame);
+  TRACE_RETURN_CODE(0, wxString());
+  return frame;
+}
+
+void LetterloomApp::ApplyStoredGeometry(wxTopLevelWindow& window) {
+  TRACE_ENTRY();
+  // All four values are read first: resizing the window stores its geometry
+  // again, which would overwrite the position before it is read.
+  wxConfigBase* config = wxConfigBase::Get();
+  const long width = config->ReadLong("windowsizew", -1);
+  const long height = config->ReadLong("windowsizeh", -1);
+  long x = config->ReadLong("windowposx", -1);
+  long y = config->ReadLong("windowposy", -1);
+
+  if (width < 0 || height < 0) window.SetSize(1024, 768);
+  else window.SetSize(static_cast<int>(width), static_cast<int>(height));
+
+  if (x < 0 || y < 0) {
+    window.Centre(wxBOTH);
+  } else {
+    // Thousandths of the display; the corner stays in its upper left 9/10.
+    x = wxMin(x, 900L);
+    y = wxMin(y, 900L);
+    int displayWidth = 0, displayHeight = 0, depth = 0;
+    Platform::GetDisplayInfo(displayWidth, displayHeight, depth);
+    window.Move(static_cast<int>(displayWidth * x / 1000),
+                static_cast<int>(displayHeight * y / 1000));
+  }
+  TRACE_RETURN_VOID();
+}
+
+void LetterloomApp::ShutDown() {
+  // The core goes first, so that its release is still traced.
+  CLetterloomCore::DestroyInstance();
+  TraceSystem::DestroyInstance();
+}
+
+void LetterloomApp::OnActivateApp(wxActivateEvent& event) {
+  if (event.GetActive()) {
+    // CLetterloomCore::GetInstance()->UpdateFontList(true) goes here: it
+    // rescans the user font folder only when it changed and refreshes the
+    // window through the controls-update callback.
+  }
+  event.Skip();
 }

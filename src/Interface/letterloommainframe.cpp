@@ -1,0 +1,733 @@
+#include "Interface/letterloommainframe.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/gbsizer.h>
+#include <wx/htmllbox.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statline.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/webview.h>
+
+#include "Library/CustomControls/TextColorPickerCtrl.h"
+#include "Library/CustomControls/TextSlider.h"
+#include "core/LetterloomCore.h"
+#include "platform/SystemInfo.h"
+#include "wxIncludes.h"
+
+wxBEGIN_EVENT_TABLE(LetterloomMainFrame, wxFrame)
+  EVT_CLOSE(LetterloomMainFrame::OnCloseWindow)
+  EVT_SIZE(LetterloomMainFrame::OnSize)
+  EVT_MENU(ID_MENUITEM_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
+  EVT_MENU(ID_TOOL_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
+  EVT_TIMER(ID_PREVIEW_TIMER, LetterloomMainFrame::OnPreviewTimer)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The tools and image buttons with their archive images, in creation order.
+struct ImageSlot {
+  int id;
+  const char* imageName;
+  bool onToolBar;
+};
+
+const ImageSlot kImageSlots[] = {
+    {LetterloomMainFrame::ID_TOOL_NEW, "39x42New.png", true},
+    {LetterloomMainFrame::ID_TOOL_OPEN, "39x42Open.png", true},
+    {LetterloomMainFrame::ID_TOOL_SAVE, "39x42Save.png", true},
+    {LetterloomMainFrame::ID_TOOL_ADDTAG, "39x42AddTag.png", true},
+    {LetterloomMainFrame::ID_TOOL_DELETETAG, "39x42DeleteTag.png", true},
+    {LetterloomMainFrame::ID_TOOL_IMPORTEFFECTS, "39x42Import.png", true},
+    {LetterloomMainFrame::ID_TOOL_EXPORTEFFECT, "39x42Export.png", true},
+    {LetterloomMainFrame::ID_TOOL_IMPORTFONTS, "39x42ImportFont.png", true},
+    {LetterloomMainFrame::ID_TOOL_PREVIEW, "39x42Preview.png", true},
+    {LetterloomMainFrame::ID_TOOL_GETCODE, "39x42AddToMyWeb.png", true},
+    {LetterloomMainFrame::ID_ADDTAG_BUTTON, "AddTagDown.png", false},
+    {LetterloomMainFrame::ID_DELETETAG_BUTTON, "DeleteTagDown.png", false},
+    {LetterloomMainFrame::ID_RENAMETAG_BUTTON, "RenameTagDown.png", false},
+    {LetterloomMainFrame::ID_IMPORTFONTS_BUTTON, "16x16ImportFont.png", false},
+    {LetterloomMainFrame::ID_GLYPHKILN_BUTTON, "16x16Glyphkiln.png", false},
+};
+
+// Short marks drawn on the built-in images.
+struct FallbackMark {
+  const char* imageName;
+  const char* mark;
+};
+
+const FallbackMark kFallbackMarks[] = {
+    {"39x42New.png", "N"},        {"39x42Open.png", "O"},      {"39x42Save.png", "S"},
+    {"39x42AddTag.png", "+"},     {"39x42DeleteTag.png", "-"}, {"39x42Import.png", "I"},
+    {"39x42Export.png", "E"},     {"39x42ImportFont.png", "F"}, {"39x42Preview.png", "P"},
+    {"39x42AddToMyWeb.png", "C"}, {"AddTagDown.png", "+"},     {"DeleteTagDown.png", "-"},
+    {"RenameTagDown.png", "R"},   {"16x16ImportFont.png", "F"}, {"16x16Glyphkiln.png", "G"},
+};
+
+wxFont SmallFont() {
+  return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+}
+
+}  // namespace
+
+LetterloomMainFrame::LetterloomMainFrame(const wxString& title, const wxSize& size) {
+  TRACE_ENTRY();
+  Create(nullptr, ID_LETTERLOOMMAINFRAME, title, wxDefaultPosition, size,
+         wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, "frame");
+  CreateControls();
+  Centre(wxBOTH);
+  TRACE_RETURN_VOID();
+}
+
+LetterloomMainFrame::~LetterloomMainFrame() {
+  if (m_previewTimer) m_previewTimer->Stop();
+}
+
+wxBitmap LetterloomMainFrame::FallbackImage(const wxString& imageName) {
+  const bool toolSize = imageName.StartsWith("39x42");
+  const wxSize size = toolSize ? wxSize(39, 42) : wxSize(24, 24);
+  wxString mark = "?";
+  for (const FallbackMark& fallback : kFallbackMarks)
+    if (imageName == fallback.imageName) mark = fallback.mark;
+
+  wxBitmap bitmap(size.x, size.y, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(0xF4, 0xF1, 0xEA)));
+    dc.Clear();
+    const int inset = toolSize ? 3 : 1;
+    dc.SetPen(wxPen(wxColour(0x8C, 0x7A, 0x5B)));
+    dc.SetBrush(wxBrush(wxColour(0xE4, 0xDA, 0xC6)));
+    dc.DrawRoundedRectangle(inset, inset, size.x - 2 * inset, size.y - 2 * inset, 4);
+    dc.SetFont(wxFont(toolSize ? 14 : 10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                      wxFONTWEIGHT_BOLD));
+    dc.SetTextForeground(wxColour(0x4A, 0x3B, 0x22));
+    const wxSize extent = dc.GetTextExtent(mark);
+    dc.DrawText(mark, (size.x - extent.x) / 2, (size.y - extent.y) / 2);
+  }
+  return bitmap;
+}
+
+void LetterloomMainFrame::CreateMenus() {
+  wxMenuBar* menuBar = new wxMenuBar;
+
+  wxMenu* fileMenu = new wxMenu;
+  fileMenu->Append(ID_MENUITEM_NEW, _("&New\tCtrl+N"), _("Create new empty project"));
+  fileMenu->Append(ID_MENUITEM_OPEN, _("&Open\tCtrl+O"), _("Open existing project"));
+  fileMenu->Append(ID_MENUITEM_SAVE, _("&Save\tCtrl+S"), _("Save project"));
+  fileMenu->Append(ID_MENUITEM_SAVEAS, _("Save as..."), _("Save project as..."));
+  fileMenu->AppendSeparator();
+  fileMenu->Append(ID_MENUITEM_EXIT, _("Exit"), wxEmptyString);
+  menuBar->Append(fileMenu, _("&File"));
+
+  wxMenu* tagsMenu = new wxMenu;
+  tagsMenu->Append(ID_MENUITEM_ADDTAG, _("&Add tag\tAlt+Shift+A"), _("Add new tag"));
+  tagsMenu->Append(ID_MENUITEM_DELETETAG, _("&Delete tag\tAlt+Shift+D"), _("Delete selected tag"));
+  tagsMenu->Append(ID_MENUITEM_RENAMETAG, _("&Rename tag\tAlt+Shift+R"), _("Rename selected tag"));
+  menuBar->Append(tagsMenu, _("&Tags"));
+
+  wxMenu* effectsMenu = new wxMenu;
+  effectsMenu->Append(ID_MENUITEM_SAVEEFFECT, _("&Save effect\tCtrl+Shift+S"),
+                      _("Save current effect"));
+  effectsMenu->Append(ID_MENUITEM_DELETEEFFECT, _("&Delete effect\tCtrl+Shift+D"),
+                      _("Delete selected effect"));
+  effectsMenu->AppendSeparator();
+  effectsMenu->Append(ID_MENUITEM_IMPORTEFFECTS, _("&Import effects...\tCtrl+Shift+I"),
+                      _("Import some effects to my list"));
+  effectsMenu->Append(ID_MENUITEM_EXPORTEFFECT, _("&Export effect...\tCtrl+Shift+E"),
+                      _("Export selected effect"));
+  menuBar->Append(effectsMenu, _("&Effects"));
+
+  wxMenu* fontsMenu = new wxMenu;
+  fontsMenu->Append(ID_MENUITEM_IMPORTFONTS, _("&Import fonts\tCtrl+Shift+F"), wxEmptyString);
+  fontsMenu->Append(ID_MENUITEM_REFRESHFONTLIST, _("&Refresh font list\tCtrl+R"), wxEmptyString);
+  fontsMenu->Append(ID_MENUITEM_GLYPHKILN, _("&Brasswing Glyphkiln...\tCtrl+Shift+M"),
+                    wxEmptyString);
+  menuBar->Append(fontsMenu, _("F&onts"));
+
+  wxMenu* webMenu = new wxMenu;
+  webMenu->Append(ID_MENU_PREVIEWCURRENTPROJECT, _("&Preview all the tags\tCtrl+Shift+P"),
+                  wxEmptyString);
+  webMenu->AppendSeparator();
+  webMenu->Append(ID_MENU_ADDTOMYWEB, _("&Get Code"), _("How to add these fonts to my web"));
+  webMenu->AppendSeparator();
+  webMenu->Append(ID_MENU_PREVIEWMYWEB, _("P&review my Webpage"),
+                  _("Preview my existing web page"));
+  menuBar->Append(webMenu, _("My &Webpage"));
+
+  wxMenu* helpMenu = new wxMenu;
+  helpMenu->Append(ID_MENUITEM_HELP, _("Help (PDF)\tF1"), wxEmptyString);
+  helpMenu->Append(ID_MENUITEM_SHOWDAILYTIPS, _("Get a tip!"), wxEmptyString);
+  helpMenu->AppendSeparator();
+  helpMenu->Append(ID_MENUITEM_ABOUT, _("About Letterloom"), wxEmptyString);
+  menuBar->Append(helpMenu, _("&Help"));
+
+  SetMenuBar(menuBar);
+}
+
+void LetterloomMainFrame::CreateTools() {
+  m_toolBar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TEXT | wxNO_BORDER, ID_TOOLBAR,
+                            "toolbar");
+  m_toolBar->SetToolBitmapSize(wxSize(39, 42));
+  const auto addTool = [this](int id, const wxString& label, const char* imageName,
+                              const wxString& tooltip) {
+    m_toolBar->AddTool(id, label, FallbackImage(imageName), wxNullBitmap, wxITEM_NORMAL, tooltip,
+                       wxEmptyString);
+  };
+  addTool(ID_TOOL_NEW, _("New"), "39x42New.png", _("Create new project"));
+  addTool(ID_TOOL_OPEN, _("Open"), "39x42Open.png", _("Open existing project"));
+  addTool(ID_TOOL_SAVE, _("Save"), "39x42Save.png", _("Save current project"));
+  m_toolBar->AddSeparator();
+  addTool(ID_TOOL_ADDTAG, _("Add tag"), "39x42AddTag.png", _("Create new tag"));
+  addTool(ID_TOOL_DELETETAG, _("Delete tag"), "39x42DeleteTag.png", _("Delete selected tag"));
+  m_toolBar->AddSeparator();
+  addTool(ID_TOOL_IMPORTEFFECTS, _("Import"), "39x42Import.png", _("Import effects"));
+  addTool(ID_TOOL_EXPORTEFFECT, _("Export"), "39x42Export.png", _("Export effect"));
+  m_toolBar->AddSeparator();
+  addTool(ID_TOOL_IMPORTFONTS, _("Import fonts"), "39x42ImportFont.png", wxEmptyString);
+  m_toolBar->AddSeparator();
+  addTool(ID_TOOL_PREVIEW, _("Preview"), "39x42Preview.png", _("Web browser preview"));
+  addTool(ID_TOOL_GETCODE, _("Get Code"), "39x42AddToMyWeb.png", _("Add to my Webpage"));
+  m_toolBar->Realize();
+  SetToolBar(m_toolBar);
+}
+
+void LetterloomMainFrame::CreateControls() {
+  TRACE_ENTRY();
+  CreateMenus();
+  CreateTools();
+
+  wxPanel* panel = new wxPanel(this, ID_PANEL, wxDefaultPosition, wxDefaultSize,
+                               wxTAB_TRAVERSAL | wxNO_BORDER);
+  wxBoxSizer* panelSizer = new wxBoxSizer(wxHORIZONTAL);
+  panel->SetSizer(panelSizer);
+
+  // ---- Left column: preview and sample text above, tags and fonts below ----
+  wxBoxSizer* leftColumn = new wxBoxSizer(wxVERTICAL);
+  panelSizer->Add(leftColumn, 1, wxGROW, 0);
+  wxBoxSizer* upperArea = new wxBoxSizer(wxHORIZONTAL);
+  leftColumn->Add(upperArea, 1, wxGROW, 0);
+  wxBoxSizer* previewColumn = new wxBoxSizer(wxVERTICAL);
+  upperArea->Add(previewColumn, 2, wxGROW, 0);
+
+  wxPanel* previewPanel = new wxPanel(panel, ID_PREVIEW_PANEL, wxDefaultPosition, wxDefaultSize,
+                                      wxTAB_TRAVERSAL | wxNO_BORDER);
+  previewColumn->Add(previewPanel, 2, wxGROW | wxALL, 5);
+  wxStaticBoxSizer* previewBox = new wxStaticBoxSizer(wxVERTICAL, previewPanel, _("Preview"));
+  previewPanel->SetSizer(previewBox);
+  if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+    m_preview = wxWebView::New(previewBox->GetStaticBox(), ID_BROWSER, wxWebViewDefaultURLStr,
+                               wxDefaultPosition, wxSize(100, 100), wxWebViewBackendDefault,
+                               wxBORDER_NONE | wxCLIP_CHILDREN);
+  }
+  if (m_preview) previewBox->Add(m_preview, 1, wxGROW, 0);
+  else TRACE_MSG(TS_ERROR, "No web browser control available for the preview");
+
+  wxPanel* textPanel = new wxPanel(panel, ID_TEXT_PANEL, wxDefaultPosition, wxDefaultSize,
+                                   wxTAB_TRAVERSAL | wxNO_BORDER);
+  previewColumn->Add(textPanel, 0, wxGROW | wxALL, 5);
+  wxStaticBoxSizer* textBox = new wxStaticBoxSizer(wxVERTICAL, textPanel, _("Enter text"));
+  textPanel->SetSizer(textBox);
+  m_userText = new wxTextCtrl(textBox->GetStaticBox(), ID_USERTEXT, wxEmptyString,
+                              wxDefaultPosition, wxSize(-1, 75),
+                              wxTE_MULTILINE | wxTE_NO_VSCROLL | wxBORDER_STATIC);
+  textBox->Add(m_userText, 0, wxGROW, 0);
+
+  wxBoxSizer* lowerBand = new wxBoxSizer(wxHORIZONTAL);
+  leftColumn->Add(lowerBand, 0, wxGROW | wxALL, 5);
+  wxPanel* listsPanel = new wxPanel(panel, ID_LISTS_PANEL, wxDefaultPosition, wxDefaultSize,
+                                    wxTAB_TRAVERSAL | wxNO_BORDER);
+  lowerBand->Add(listsPanel, 1, wxGROW | wxFIXED_MINSIZE, 0);
+  wxBoxSizer* listsSizer = new wxBoxSizer(wxHORIZONTAL);
+  listsPanel->SetSizer(listsSizer);
+
+  // Tags with their three buttons.
+  wxStaticBoxSizer* tagBox = new wxStaticBoxSizer(wxVERTICAL, listsPanel, _("Tag"));
+  listsSizer->Add(tagBox, 0, wxGROW | wxRIGHT, 5);
+  wxWindow* tagParent = tagBox->GetStaticBox();
+  m_tagList = new wxListBox(tagParent, ID_TAG_LISTBOX, wxDefaultPosition, wxSize(150, -1), 0,
+                            nullptr, wxLB_SORT | wxLB_SINGLE | wxLB_NEEDED_SB | wxBORDER_STATIC);
+  tagBox->Add(m_tagList, 1, wxGROW, 0);
+  wxBoxSizer* tagButtons = new wxBoxSizer(wxHORIZONTAL);
+  tagBox->Add(tagButtons, 0, wxTOP, 1);
+  const auto imageButton = [](wxWindow* parent, int id, const char* imageName,
+                              const wxString& tooltip) {
+    auto* button = new wxBitmapButton(parent, id, FallbackImage(imageName), wxDefaultPosition,
+                                      wxSize(24, 24), wxBU_AUTODRAW | wxBORDER_NONE);
+    button->SetToolTip(tooltip);
+    return button;
+  };
+  m_addTagButton = imageButton(tagParent, ID_ADDTAG_BUTTON, "AddTagDown.png", _("Add new tag"));
+  tagButtons->Add(m_addTagButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+  tagButtons->Add(2, 5, 0, wxALIGN_CENTER_VERTICAL, 0);
+  m_deleteTagButton =
+      imageButton(tagParent, ID_DELETETAG_BUTTON, "DeleteTagDown.png", _("Delete selected tag"));
+  tagButtons->Add(m_deleteTagButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+  tagButtons->Add(2, 5, 0, wxALIGN_CENTER_VERTICAL, 0);
+  m_renameTagButton =
+      imageButton(tagParent, ID_RENAMETAG_BUTTON, "RenameTagDown.png", _("Rename selected tag"));
+  tagButtons->Add(m_renameTagButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+
+  // Fonts: the font list with its buttons, then the style of the tag.
+  wxStaticBoxSizer* fontBox = new wxStaticBoxSizer(wxHORIZONTAL, listsPanel, _("Font"));
+  listsSizer->Add(fontBox, 3, wxGROW | wxLEFT, 5);
+  wxWindow* fontParent = fontBox->GetStaticBox();
+  wxBoxSizer* fontListColumn = new wxBoxSizer(wxVERTICAL);
+  fontBox->Add(fontListColumn, 1, wxGROW, 0);
+  wxArrayString fontRows;
+  fontRows.Add(_("Font1"));
+  m_fontList = new wxSimpleHtmlListBox(fontParent, ID_FONT_LISTBOX, wxDefaultPosition,
+                                       wxDefaultSize, fontRows,
+                                       wxHLB_DEFAULT_STYLE | wxBORDER_STATIC);
+  fontListColumn->Add(m_fontList, 1, wxGROW, 0);
+  wxBoxSizer* fontButtons = new wxBoxSizer(wxHORIZONTAL);
+  fontListColumn->Add(fontButtons, 0, wxTOP, 1);
+  m_importFontsButton =
+      imageButton(fontParent, ID_IMPORTFONTS_BUTTON, "16x16ImportFont.png", _("Import fonts"));
+  fontButtons->Add(m_importFontsButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+  m_glyphkilnButton =
+      imageButton(fontParent, ID_GLYPHKILN_BUTTON, "16x16Glyphkiln.png", _("Glyphkiln"));
+  fontButtons->Add(m_glyphkilnButton, 0, wxALIGN_CENTER_VERTICAL, 0);
+
+  wxBoxSizer* styleColumn = new wxBoxSizer(wxVERTICAL);
+  fontBox->Add(styleColumn, 0, wxGROW, 0);
+  wxGridBagSizer* styleGrid = new wxGridBagSizer(0, 5);
+  styleGrid->SetEmptyCellSize(wxSize(5, 25));
+  styleColumn->Add(styleGrid, 0, wxALIGN_RIGHT | wxLEFT, 5);
+  const auto gridLabel = [this](wxWindow* parent, wxGridBagSizer* grid, int row,
+                                const wxString& text, int width = -1) {
+    auto* label = new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition,
+                                   wxSize(width, -1), wxALIGN_RIGHT);
+    grid->Add(label, wxGBPosition(row, 0), wxGBSpan(1, 1),
+              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    m_smallLabels.push_back(label);
+    return label;
+  };
+  const auto colourField = [](wxWindow* parent, int id) {
+    return new CTextColorPickerCtrl(parent, id, wxSize(90, 10), "textcolourpickerctrl");
+  };
+  const int fieldFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
+
+  gridLabel(fontParent, styleGrid, 0, _("Size:"));
+  wxArrayString sizes;
+  for (int size = 10; size <= 40; ++size) sizes.Add(wxString::Format("%d", size));
+  m_fontSize = new wxComboBox(fontParent, ID_FONTSIZE_COMBOBOX, "20", wxDefaultPosition,
+                              wxSize(87, -1), sizes, wxCB_DROPDOWN);
+  m_fontSize->SetStringSelection("20");
+  styleGrid->Add(m_fontSize, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags, 0);
+
+  gridLabel(fontParent, styleGrid, 1, _("Color:"));
+  m_fontColor = colourField(fontParent, ID_FONTCOLOR);
+  styleGrid->Add(m_fontColor, wxGBPosition(1, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
+  gridLabel(fontParent, styleGrid, 2, _("Link:"));
+  m_linkColor = colourField(fontParent, ID_LINKCOLOR);
+  styleGrid->Add(m_linkColor, wxGBPosition(2, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
+  gridLabel(fontParent, styleGrid, 3, _("Hover:"));
+  m_hoverColor = colourField(fontParent, ID_HOVERCOLOR);
+  styleGrid->Add(m_hoverColor, wxGBPosition(3, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE,
+                 0);
+
+  gridLabel(fontParent, styleGrid, 4, _("Alignment:"));
+  wxArrayString alignments;
+  alignments.Add(_("Left"));
+  alignments.Add(_("Center"));
+  alignments.Add(_("Right"));
+  alignments.Add(_("Justify"));
+  m_alignment = new wxChoice(fontParent, ID_ALIGNMENT_CHOICE, wxDefaultPosition, wxSize(87, -1),
+                             alignments);
+  m_alignment->SetSelection(0);
+  styleGrid->Add(m_alignment, wxGBPosition(4, 1), wxGBSpan(1, 1), fieldFlags, 0);
+
+  m_bold = new wxCheckBox(fontParent, ID_BOLD_CHECKBOX, _("Bold"));
+  m_bold->SetValue(false);
+  styleGrid->Add(m_bold, wxGBPosition(5, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  m_italic = new wxCheckBox(fontParent, ID_ITALIC_CHECKBOX, _("Italic"));
+  m_italic->SetValue(false);
+  styleGrid->Add(m_italic, wxGBPosition(6, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  m_underline = new wxCheckBox(fontParent, ID_UNDERLINE_CHECKBOX, _("Underline"));
+  m_underline->SetValue(false);
+  styleGrid->Add(m_underline, wxGBPosition(7, 1), wxGBSpan(1, 1), fieldFlags, 0);
+
+  m_opacityLabel = gridLabel(fontParent, styleGrid, 8, _("Opacity:"));
+  m_opacity = new wxSlider(fontParent, ID_OPACITY_SLIDER, 100, 0, 100, wxDefaultPosition,
+                           wxSize(85, -1), wxSL_HORIZONTAL);
+  styleGrid->Add(m_opacity, wxGBPosition(8, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  // The opacity row exists and follows the style, but is never shown.
+  m_opacityLabel->Show(false);
+  m_opacity->Show(false);
+
+  wxStaticLine* separator = new wxStaticLine(fontParent, wxID_STATIC, wxDefaultPosition,
+                                             wxDefaultSize, wxLI_HORIZONTAL);
+  styleColumn->Add(separator, 0, wxGROW | wxALL, 15);
+  wxGridBagSizer* backgroundGrid = new wxGridBagSizer(0, 5);
+  backgroundGrid->SetEmptyCellSize(wxSize(5, 25));
+  styleColumn->Add(backgroundGrid, 0, wxALIGN_CENTER_HORIZONTAL | wxLEFT, 5);
+  gridLabel(fontParent, backgroundGrid, 0, _("Background:"));
+  m_backgroundColor = colourField(fontParent, ID_BACKGROUNDCOLOR);
+  backgroundGrid->Add(m_backgroundColor, wxGBPosition(0, 1), wxGBSpan(1, 1),
+                      fieldFlags | wxFIXED_MINSIZE, 0);
+
+  // ---- Right column: the effects ----
+  wxBoxSizer* rightColumn = new wxBoxSizer(wxVERTICAL);
+  panelSizer->Add(rightColumn, 0, wxGROW | wxALL, 5);
+  wxPanel* effectsPanel = new wxPanel(panel, ID_EFFECTS_PANEL, wxDefaultPosition,
+                                      wxSize(240, -1), wxTAB_TRAVERSAL | wxNO_BORDER);
+  rightColumn->Add(effectsPanel, 1, wxALIGN_CENTER_HORIZONTAL | wxFIXED_MINSIZE, 0);
+  wxStaticBoxSizer* effectBox = new wxStaticBoxSizer(wxVERTICAL, effectsPanel, _("Effect"));
+  effectsPanel->SetSizer(effectBox);
+  effectBox->Add(5, 5, 0, 0, 0);
+  m_effectsWindow = new wxScrolledWindow(effectBox->GetStaticBox(), ID_EFFECTS_SCROLLEDWINDOW,
+                                         wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+  effectBox->Add(m_effectsWindow, 1, wxGROW, 0);
+  m_effectsWindow->SetScrollbars(1, 1, 0, 0);
+  wxSizer* effectGroups = CreateEffectGroups(m_effectsWindow);
+  m_effectsWindow->SetSizer(effectGroups);
+  m_effectsWindow->FitInside();
+
+  // ---- After every control exists ----
+  if (m_preview) {
+    m_preview->Bind(wxEVT_SIZE, &LetterloomMainFrame::OnFlashPlayerSize, this);
+    m_preview->Bind(wxEVT_ERASE_BACKGROUND, &LetterloomMainFrame::OnFlashPlayerEraseBackground,
+                    this);
+  }
+  m_tagList->Bind(wxEVT_LEFT_UP, &LetterloomMainFrame::OnTagListboxLeftUp, this);
+
+  const wxIconBundle icons = GetProgramIcons(GetDataArchivePath());
+  if (!icons.IsEmpty()) SetIcons(icons);
+
+  LoadArchiveImages();
+  ApplyFonts();
+
+  m_dropShadowAngle->SetMax(360);
+  m_dropShadowDistance->SetMax(127);
+  m_dropShadowStrength->SetMax(15);
+  m_bevelAngle->SetMax(360);
+  m_bevelDistance->SetMax(127);
+  m_bevelStrength->SetMax(15);
+  m_glowAlpha->SetMax(100);
+  m_glowHBlur->SetMax(127);
+  m_glowVBlur->SetMax(127);
+  m_glowStrength->SetMax(15);
+
+  TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
+  CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
+                                                        &LetterloomMainFrame::UpdateFlashCB, this);
+  m_registering = false;
+
+  // Sizes grow by about a tenth each step: 8, 9, 10, 12, ... 169, 186.
+  m_fontSize->Clear();
+  for (int size = 8; size <= 200; size = size + size / 10 + 1)
+    m_fontSize->Append(wxString::Format("%d", size));
+
+  m_previewTimer = std::make_unique<wxTimer>(this, ID_PREVIEW_TIMER);
+  UpdateControls();
+  UpdateFlash(2000);
+
+  m_userText->SetFocus();
+  m_userText->SetInsertionPointEnd();
+  m_userText->SelectAll();
+  if (m_fontList->GetItemCount() > 0) m_fontList->ScrollToRow(m_fontList->GetItemCount() - 1);
+
+  SetMinSize(wxSize(780, 720));
+  TRACE_MSG(TS_MESSAGE, "...controls updated!");
+  TRACE_RETURN_VOID();
+}
+
+wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
+  wxBoxSizer* groups = new wxBoxSizer(wxVERTICAL);
+  const int fieldFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
+
+  // A filter group: a vertical box holding an unlabelled static box, with a
+  // spacer at its top. Returns the static box sizer.
+  const auto filterGroup = [parent](wxBoxSizer* into) {
+    wxBoxSizer* group = new wxBoxSizer(wxVERTICAL);
+    into->Add(group, 0, wxGROW | wxBOTTOM, 5);
+    wxStaticBoxSizer* box = new wxStaticBoxSizer(wxVERTICAL, parent, wxEmptyString);
+    group->Add(box, 0, wxGROW, 0);
+    box->Add(5, 5, 0, 0, 0);
+    return std::make_pair(group, box);
+  };
+  const auto filterGrid = [](wxStaticBoxSizer* box, int borderFlags, int border) {
+    wxGridBagSizer* grid = new wxGridBagSizer(0, 5);
+    grid->SetEmptyCellSize(wxSize(5, 20));
+    box->Add(grid, 0, borderFlags, border);
+    return grid;
+  };
+  const auto label = [this](wxWindow* boxWindow, wxGridBagSizer* grid, int row,
+                            const wxString& text, int width = -1) {
+    auto* item = new wxStaticText(boxWindow, wxID_STATIC, text, wxDefaultPosition,
+                                  wxSize(width, -1), wxALIGN_RIGHT);
+    grid->Add(item, wxGBPosition(row, 0), wxGBSpan(1, 1),
+              wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
+    m_smallLabels.push_back(item);
+  };
+  const auto slider = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
+    auto* item = new CTextSlider(boxWindow, id, wxSize(90, 10), "textslider");
+    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags, 0);
+    return item;
+  };
+  const auto colour = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
+    auto* item = new CTextColorPickerCtrl(boxWindow, id, wxSize(90, 10), "textcolourpickerctrl");
+    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags, 0);
+    return item;
+  };
+  const int gridBorder = wxTOP | wxBOTTOM | wxLEFT;
+
+  // Predefined effect.
+  wxStaticBoxSizer* presetBox = new wxStaticBoxSizer(wxVERTICAL, parent, _("Predefined effect"));
+  groups->Add(presetBox, 0, wxGROW | wxBOTTOM, 5);
+  wxWindow* presetParent = presetBox->GetStaticBox();
+  m_effectChoice = new wxChoice(presetParent, ID_EFFECT_CHOICE);
+  presetBox->Add(m_effectChoice, 0, wxGROW, 0);
+  wxBoxSizer* presetButtons = new wxBoxSizer(wxHORIZONTAL);
+  presetBox->Add(presetButtons, 0, wxGROW, 0);
+  m_saveEffect = new wxButton(presetParent, ID_SAVEEFFECT_BUTTON, _("Save"));
+  presetButtons->Add(m_saveEffect, 0, wxALIGN_CENTER_VERTICAL, 0);
+  presetButtons->Add(5, 5, 1, wxALIGN_CENTER_VERTICAL, 0);
+  m_deleteEffect = new wxButton(presetParent, ID_DELETEEFFECT_BUTTON, _("Delete"));
+  presetButtons->Add(m_deleteEffect, 0, wxALIGN_CENTER_VERTICAL, 0);
+
+  // Drop shadow.
+  wxStaticBoxSizer* shadowBox = filterGroup(groups).second;
+  wxWindow* shadowParent = shadowBox->GetStaticBox();
+  m_dropShadow = new wxCheckBox(shadowParent, ID_DROPSHADOW_CHECKBOX, _("Drop shadow"));
+  shadowBox->Add(m_dropShadow, 0, 0, 0);
+  m_dropShadowKnockout = new wxCheckBox(shadowParent, ID_DROPSHADOW_KNOCKOUT, _("Knockout"));
+  shadowBox->Add(m_dropShadowKnockout, 0, 0, 0);
+  wxGridBagSizer* shadowGrid = filterGrid(shadowBox, gridBorder, 3);
+  label(shadowParent, shadowGrid, 0, _("Color:"), 90);
+  m_dropShadowColor = colour(shadowParent, shadowGrid, 0, ID_DROPSHADOW_COLOR);
+  label(shadowParent, shadowGrid, 1, _("Angle:"));
+  m_dropShadowAngle = slider(shadowParent, shadowGrid, 1, ID_DROPSHADOW_ANGLE);
+  label(shadowParent, shadowGrid, 2, _("Distance:"));
+  m_dropShadowDistance = slider(shadowParent, shadowGrid, 2, ID_DROPSHADOW_DISTANCE);
+  label(shadowParent, shadowGrid, 3, _("Strength:"));
+  m_dropShadowStrength = slider(shadowParent, shadowGrid, 3, ID_DROPSHADOW_STRENGTH);
+
+  // Bevel.
+  wxStaticBoxSizer* bevelBox = filterGroup(groups).second;
+  wxWindow* bevelParent = bevelBox->GetStaticBox();
+  m_bevel = new wxCheckBox(bevelParent, ID_BEVEL_CHECKBOX, _("Bevel"));
+  bevelBox->Add(m_bevel, 0, 0, 0);
+  wxGridBagSizer* bevelGrid = filterGrid(bevelBox, gridBorder, 3);
+  label(bevelParent, bevelGrid, 0, _("Type:"), 90);
+  wxArrayString bevelTypes;
+  bevelTypes.Add(_("Inner"));
+  bevelTypes.Add(_("Outer"));
+  bevelTypes.Add(_("Full"));
+  m_bevelType = new wxChoice(bevelParent, ID_BEVEL_TYPE, wxDefaultPosition, wxSize(87, -1),
+                             bevelTypes);
+  m_bevelType->SetSelection(1);
+  bevelGrid->Add(m_bevelType, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  label(bevelParent, bevelGrid, 1, _("Shadow:"));
+  m_bevelShadowColor = colour(bevelParent, bevelGrid, 1, ID_BEVEL_SHADOWCOLOR);
+  label(bevelParent, bevelGrid, 2, _("Highlight:"));
+  m_bevelHighlightColor = colour(bevelParent, bevelGrid, 2, ID_BEVEL_HIGHLIGHTCOLOR);
+  label(bevelParent, bevelGrid, 3, _("Angle:"));
+  m_bevelAngle = slider(bevelParent, bevelGrid, 3, ID_BEVEL_ANGLE);
+  label(bevelParent, bevelGrid, 4, _("Distance:"));
+  m_bevelDistance = slider(bevelParent, bevelGrid, 4, ID_BEVEL_DISTANCE);
+  label(bevelParent, bevelGrid, 5, _("Strength:"));
+  m_bevelStrength = slider(bevelParent, bevelGrid, 5, ID_BEVEL_STRENGTH);
+
+  // Glow.
+  wxStaticBoxSizer* glowBox = filterGroup(groups).second;
+  wxWindow* glowParent = glowBox->GetStaticBox();
+  m_glow = new wxCheckBox(glowParent, ID_GLOW_CHECKBOX, _("Glow"));
+  glowBox->Add(m_glow, 0, 0, 0);
+  m_glowInner = new wxCheckBox(glowParent, ID_GLOW_INNER, _("Inner"));
+  glowBox->Add(m_glowInner, 0, 0, 0);
+  m_glowKnockout = new wxCheckBox(glowParent, ID_GLOW_KNOCKOUT, _("Knockout"));
+  glowBox->Add(m_glowKnockout, 0, 0, 0);
+  wxGridBagSizer* glowGrid = filterGrid(glowBox, gridBorder, 3);
+  label(glowParent, glowGrid, 0, _("Color:"), 90);
+  m_glowColor = colour(glowParent, glowGrid, 0, ID_GLOW_COLOR);
+  label(glowParent, glowGrid, 1, _("Alpha:"));
+  m_glowAlpha = slider(glowParent, glowGrid, 1, ID_GLOW_ALPHA);
+  label(glowParent, glowGrid, 2, _("H blur:"));
+  m_glowHBlur = slider(glowParent, glowGrid, 2, ID_GLOW_HBLUR);
+  label(glowParent, glowGrid, 3, _("V blur:"));
+  m_glowVBlur = slider(glowParent, glowGrid, 3, ID_GLOW_VBLUR);
+  label(glowParent, glowGrid, 4, _("Strength:"));
+  m_glowStrength = slider(glowParent, glowGrid, 4, ID_GLOW_STRENGTH);
+
+  // Blur: a group of its own sizer, so that it can be hidden whole.
+  auto blurGroup = filterGroup(groups);
+  m_blurGroup = blurGroup.first;
+  wxStaticBoxSizer* blurBox = blurGroup.second;
+  wxWindow* blurParent = blurBox->GetStaticBox();
+  m_blur = new wxCheckBox(blurParent, ID_BLUR_CHECKBOX, _("Blur"));
+  blurBox->Add(m_blur, 0, 0, 0);
+  wxGridBagSizer* blurGrid = filterGrid(blurBox, wxLEFT, 5);
+  label(blurParent, blurGrid, 0, _("H blur:"));
+  m_blurHBlur = new wxSlider(blurParent, ID_BLUR_HBLUR, 5, 0, 31, wxDefaultPosition,
+                             wxSize(75, -1), wxSL_HORIZONTAL);
+  blurGrid->Add(m_blurHBlur, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags | wxLEFT, 9);
+  label(blurParent, blurGrid, 1, _("V blur:"));
+  m_blurVBlur = new wxSlider(blurParent, ID_BLUR_VBLUR, 5, 0, 31, wxDefaultPosition,
+                             wxSize(75, -1), wxSL_HORIZONTAL);
+  blurGrid->Add(m_blurVBlur, wxGBPosition(1, 1), wxGBSpan(1, 1), fieldFlags | wxLEFT, 9);
+
+  return groups;
+}
+
+void LetterloomMainFrame::LoadArchiveImages() {
+  const wxString archive = GetDataArchivePath();
+  for (const ImageSlot& slot : kImageSlots) {
+    wxBitmap image;
+    if (GetBitmapFromZip(slot.imageName, archive, image) < 0) continue;
+    if (slot.onToolBar) {
+      m_toolBar->SetToolNormalBitmap(slot.id, image);
+    } else if (auto* button = wxDynamicCast(FindWindow(slot.id), wxBitmapButton)) {
+      button->SetBitmapLabel(image);
+    }
+  }
+}
+
+void LetterloomMainFrame::ApplyFonts() {
+  const wxFont small = SmallFont();
+  for (wxWindow* label : m_smallLabels) label->SetFont(small);
+  m_fontSize->SetFont(small);
+  m_alignment->SetFont(small);
+  m_bold->SetFont(small);
+  m_italic->SetFont(small);
+  m_underline->SetFont(small);
+
+  const wxFont groupFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+  m_dropShadow->SetFont(groupFont);
+  m_bevel->SetFont(groupFont);
+  m_glow->SetFont(groupFont);
+  m_tagList->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+
+  const int optionSize =
+      static_cast<int>(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize() * 0.9);
+  const wxFont optionFont(optionSize, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_NORMAL);
+  m_dropShadowKnockout->SetFont(optionFont);
+  m_glowInner->SetFont(optionFont);
+  m_glowKnockout->SetFont(optionFont);
+}
+
+int LetterloomMainFrame::UpdateControls() {
+  TRACE_ENTRY();
+  Freeze();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxString title = core->GetAppName() + " ";
+  if (!core->GetProjectName().empty()) title += " - " + core->GetProjectName();
+  if (!core->IsProjectSaved()) title += " (not saved)";
+  SetTitle(title);
+
+  // Tags: the rows and the selection come from CLetterloomCore::GetTagList here.
+  // Effects: the names from GetEffectList and the selection from
+  // GetSelectedEffect, which also decide whether Save and Delete are enabled.
+  // Style: GetSelectedFontProperties and GetFontSupportedStyles sync the style
+  // and filter controls here, each only where its value differs.
+
+  // Options the preview cannot show stay hidden, although they are kept in step.
+  m_blurGroup->ShowItems(false);
+  m_dropShadowKnockout->Hide();
+  m_glowInner->Hide();
+  m_glowKnockout->Hide();
+
+  // Fonts: the rows and the selection come from GetInstalledFontList here.
+  // Sample text: GetUserText fills the sample-text box here.
+
+  m_effectsWindow->GetSizer()->Layout();
+  m_effectsWindow->FitInside();
+  Thaw();
+  TRACE_RETURN(0);
+}
+
+int LetterloomMainFrame::UpdateFlash(int delayMs) {
+  TRACE_ENTRY();
+  // Restarting a running one-shot timer keeps only the last request of a burst.
+  if (m_previewTimer) m_previewTimer->StartOnce(delayMs);
+  TRACE_RETURN(0);
+}
+
+void LetterloomMainFrame::UpdateControlsCB(void* context) {
+  TRACE_MSG(TS_VERBOSE, "Control updating callback");
+  if (context) static_cast<LetterloomMainFrame*>(context)->UpdateControls();
+}
+
+void LetterloomMainFrame::UpdateFlashCB(void* context, int delayMs) {
+  if (context) static_cast<LetterloomMainFrame*>(context)->UpdateFlash(delayMs);
+}
+
+void LetterloomMainFrame::OnPreviewTimer(wxTimerEvent&) {
+  TRACE_MSG(TS_VERBOSE, "Preview timer entered");
+  const wxString url = CLetterloomCore::GetInstance()->GetPreviewURL();
+  TRACE_MSG(TS_VERBOSE, "URL to preview: " + url);
+  if (!m_preview) return;
+  m_preview->Freeze();
+  m_preview->Stop();
+  if (url != m_lastPreviewURL) {
+    m_lastPreviewURL = url;
+    m_preview->LoadURL(url);
+  } else {
+    m_preview->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+  }
+  m_preview->Thaw();
+}
+
+void LetterloomMainFrame::StoreGeometry() {
+  int screenWidth = 0, screenHeight = 0, depth = 0;
+  Platform::GetDisplayInfo(screenWidth, screenHeight, depth);
+  wxConfigBase* config = wxConfigBase::Get();
+  if (!config) return;
+  const wxPoint position = GetPosition();
+  const wxSize size = GetSize();
+  if (screenWidth > 0) config->Write("windowposx", static_cast<long>(position.x) * 1000 / screenWidth);
+  if (screenHeight > 0)
+    config->Write("windowposy", static_cast<long>(position.y) * 1000 / screenHeight);
+  config->Write("windowsizew", static_cast<long>(size.x));
+  config->Write("windowsizeh", static_cast<long>(size.y));
+}
+
+void LetterloomMainFrame::OnSize(wxSizeEvent& event) {
+  StoreGeometry();
+  event.Skip();
+}
+
+void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
+  TRACE_MSG(TS_MESSAGE, "Main window is being closed");
+  StoreGeometry();
+  if (wxConfigBase* config = wxConfigBase::Get()) config->Flush();
+  // The project commands' save-before-closing question belongs here: the
+  // close goes on only when the window's save answers 0.
+  event.Skip();
+}
+
+void LetterloomMainFrame::OnMenuitemExporteffectClick(wxCommandEvent&) {
+  // Exporting the selected effect (CLetterloomCore::ExportEffect with the
+  // folder the user picks) is one of the effect commands.
+}
+
+void LetterloomMainFrame::OnFlashPlayerSize(wxSizeEvent& event) {
+  const wxSize size = m_preview ? m_preview->GetSize() : event.GetSize();
+  TRACE_MSG(TS_MESSAGE,
+            wxString::Format("IECtrl size changed to: %dx%d", size.x - 40, size.y - 40));
+  // CLetterloomCore::SetFlashPlayerSize(size.x - 40, size.y - 40) goes here:
+  // the core records the size and asks for a preview refresh.
+  event.Skip();
+}
+
+void LetterloomMainFrame::OnFlashPlayerEraseBackground(wxEraseEvent&) {
+  // Never erase under the browser: the page paints all of it.
+}
+
+void LetterloomMainFrame::OnTagListboxLeftUp(wxMouseEvent& event) { event.Skip(); }

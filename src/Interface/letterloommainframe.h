@@ -1,0 +1,225 @@
+#pragma once
+// LetterloomMainFrame: the program's only top-level window. It shows the live
+// preview, the sample text, the project's tags, the font library and the style
+// and effect controls of the selected tag. It holds no project state: every
+// control mirrors a value of the core, which calls the window back when its
+// state changes.
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <vector>
+
+#include <memory>
+
+class CTextColorPickerCtrl;
+class CTextSlider;
+class wxBitmapButton;
+class wxButton;
+class wxBoxSizer;
+class wxCheckBox;
+class wxChoice;
+class wxComboBox;
+class wxListBox;
+class wxScrolledWindow;
+class wxSimpleHtmlListBox;
+class wxSizer;
+class wxSlider;
+class wxStaticText;
+class wxTextCtrl;
+class wxToolBar;
+class wxWebView;
+
+class LetterloomMainFrame : public wxFrame {
+ public:
+  // Identifiers of the window, its menus, tools and controls. Several menu
+  // items, tools and buttons share a command handler through their own ids.
+  enum {
+    ID_LETTERLOOMMAINFRAME = 10000,
+    ID_TOOLBAR = 10010,
+    ID_PREVIEW_TIMER = 20000,
+
+    ID_MENUITEM_NEW = 10024,
+    ID_MENUITEM_OPEN = 10025,
+    ID_MENUITEM_SAVE = 10026,
+    ID_MENUITEM_SAVEAS = 10075,
+    ID_MENUITEM_EXIT = 10027,
+    ID_MENUITEM_ADDTAG = 10001,
+    ID_MENUITEM_DELETETAG = 10018,
+    ID_MENUITEM_RENAMETAG = 10021,
+    ID_MENUITEM_SAVEEFFECT = 10022,
+    ID_MENUITEM_DELETEEFFECT = 10034,
+    ID_MENUITEM_IMPORTEFFECTS = 10030,
+    ID_MENUITEM_EXPORTEFFECT = 10105,
+    ID_MENUITEM_IMPORTFONTS = 10103,
+    ID_MENUITEM_REFRESHFONTLIST = 10102,
+    ID_MENUITEM_GLYPHKILN = 10104,
+    ID_MENU_PREVIEWCURRENTPROJECT = 10096,
+    ID_MENU_ADDTOMYWEB = 10032,
+    ID_MENU_PREVIEWMYWEB = 10036,
+    ID_MENUITEM_HELP = 10002,
+    ID_MENUITEM_SHOWDAILYTIPS = 10095,
+    ID_MENUITEM_ABOUT = wxID_ABOUT,
+
+    ID_TOOL_NEW = 20002,
+    ID_TOOL_OPEN = 20004,
+    ID_TOOL_SAVE = 20006,
+    ID_TOOL_ADDTAG = 20009,
+    ID_TOOL_DELETETAG = 20011,
+    ID_TOOL_IMPORTEFFECTS = 20014,
+    ID_TOOL_EXPORTEFFECT = 20016,
+    ID_TOOL_IMPORTFONTS = 20019,
+    ID_TOOL_PREVIEW = 20022,
+    ID_TOOL_GETCODE = 20024,
+
+    ID_PANEL = 10005,
+    ID_PREVIEW_PANEL = 10008,
+    ID_BROWSER = 10007,
+    ID_TEXT_PANEL = 10015,
+    ID_USERTEXT = 10016,
+    ID_LISTS_PANEL = 10078,
+    ID_TAG_LISTBOX = 10004,
+    ID_ADDTAG_BUTTON = 10043,
+    ID_DELETETAG_BUTTON = 10044,
+    ID_RENAMETAG_BUTTON = 10045,
+    ID_FONT_LISTBOX = 10017,
+    ID_IMPORTFONTS_BUTTON = 10110,
+    ID_GLYPHKILN_BUTTON = 10111,
+    ID_FONTSIZE_COMBOBOX = 10011,
+    ID_FONTCOLOR = 10081,
+    ID_LINKCOLOR = 10082,
+    ID_HOVERCOLOR = 10083,
+    ID_ALIGNMENT_CHOICE = 10089,
+    ID_BOLD_CHECKBOX = 10087,
+    ID_ITALIC_CHECKBOX = 10086,
+    ID_UNDERLINE_CHECKBOX = 10088,
+    ID_OPACITY_SLIDER = 10080,
+    ID_BACKGROUNDCOLOR = 10084,
+
+    ID_EFFECTS_PANEL = 10064,
+    ID_EFFECTS_SCROLLEDWINDOW = 10076,
+    ID_EFFECT_CHOICE = 10009,
+    ID_SAVEEFFECT_BUTTON = 10073,
+    ID_DELETEEFFECT_BUTTON = 10006,
+    ID_DROPSHADOW_CHECKBOX = 10051,
+    ID_DROPSHADOW_KNOCKOUT = 10052,
+    ID_DROPSHADOW_COLOR = 10038,
+    ID_DROPSHADOW_ANGLE = 10003,
+    ID_DROPSHADOW_DISTANCE = 10072,
+    ID_DROPSHADOW_STRENGTH = 10054,
+    ID_BEVEL_CHECKBOX = 10056,
+    ID_BEVEL_TYPE = 10071,
+    ID_BEVEL_SHADOWCOLOR = 10069,
+    ID_BEVEL_HIGHLIGHTCOLOR = 10053,
+    ID_BEVEL_ANGLE = 10065,
+    ID_BEVEL_DISTANCE = 10066,
+    ID_BEVEL_STRENGTH = 10067,
+    ID_GLOW_CHECKBOX = 10055,
+    ID_GLOW_INNER = 10061,
+    ID_GLOW_KNOCKOUT = 10060,
+    ID_GLOW_COLOR = 10070,
+    ID_GLOW_ALPHA = 10057,
+    ID_GLOW_HBLUR = 10058,
+    ID_GLOW_VBLUR = 10059,
+    ID_GLOW_STRENGTH = 10063,
+    ID_BLUR_CHECKBOX = 10046,
+    ID_BLUR_HBLUR = 10048,
+    ID_BLUR_VBLUR = 10049
+  };
+
+  LetterloomMainFrame(const wxString& title, const wxSize& size);
+  ~LetterloomMainFrame() override;
+
+  // Builds menus, toolbar and every control, then registers with the core.
+  void CreateControls();
+  // Reloads the controls from the core; 0.
+  int UpdateControls();
+  // (Re)starts the one-shot preview timer; 0.
+  int UpdateFlash(int delayMs);
+
+  // Callbacks registered with the core; the context is the window.
+  static void UpdateControlsCB(void* context);
+  static void UpdateFlashCB(void* context, int delayMs);
+
+  // The built-in image a tool or image button shows until (or unless) the
+  // archive image of that name loads.
+  static wxBitmap FallbackImage(const wxString& imageName);
+
+ private:
+  void CreateMenus();
+  void CreateTools();
+  wxSizer* CreateEffectGroups(wxWindow* parent);
+  void LoadArchiveImages();
+  void ApplyFonts();
+  // Writes position (per mille of the screen) and size to the settings.
+  void StoreGeometry();
+
+  void OnCloseWindow(wxCloseEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnPreviewTimer(wxTimerEvent& event);
+  void OnMenuitemExporteffectClick(wxCommandEvent& event);
+  void OnFlashPlayerSize(wxSizeEvent& event);
+  void OnFlashPlayerEraseBackground(wxEraseEvent& event);
+  void OnTagListboxLeftUp(wxMouseEvent& event);
+
+  wxToolBar* m_toolBar = nullptr;
+  wxWebView* m_preview = nullptr;
+  wxTextCtrl* m_userText = nullptr;
+  wxListBox* m_tagList = nullptr;
+  wxBitmapButton* m_addTagButton = nullptr;
+  wxBitmapButton* m_deleteTagButton = nullptr;
+  wxBitmapButton* m_renameTagButton = nullptr;
+  wxSimpleHtmlListBox* m_fontList = nullptr;
+  wxBitmapButton* m_importFontsButton = nullptr;
+  wxBitmapButton* m_glyphkilnButton = nullptr;
+  wxComboBox* m_fontSize = nullptr;
+  CTextColorPickerCtrl* m_fontColor = nullptr;
+  CTextColorPickerCtrl* m_linkColor = nullptr;
+  CTextColorPickerCtrl* m_hoverColor = nullptr;
+  wxChoice* m_alignment = nullptr;
+  wxCheckBox* m_bold = nullptr;
+  wxCheckBox* m_italic = nullptr;
+  wxCheckBox* m_underline = nullptr;
+  wxStaticText* m_opacityLabel = nullptr;
+  wxSlider* m_opacity = nullptr;
+  CTextColorPickerCtrl* m_backgroundColor = nullptr;
+
+  wxScrolledWindow* m_effectsWindow = nullptr;
+  wxChoice* m_effectChoice = nullptr;
+  wxButton* m_saveEffect = nullptr;
+  wxButton* m_deleteEffect = nullptr;
+  wxCheckBox* m_dropShadow = nullptr;
+  wxCheckBox* m_dropShadowKnockout = nullptr;
+  CTextColorPickerCtrl* m_dropShadowColor = nullptr;
+  CTextSlider* m_dropShadowAngle = nullptr;
+  CTextSlider* m_dropShadowDistance = nullptr;
+  CTextSlider* m_dropShadowStrength = nullptr;
+  wxCheckBox* m_bevel = nullptr;
+  wxChoice* m_bevelType = nullptr;
+  CTextColorPickerCtrl* m_bevelShadowColor = nullptr;
+  CTextColorPickerCtrl* m_bevelHighlightColor = nullptr;
+  CTextSlider* m_bevelAngle = nullptr;
+  CTextSlider* m_bevelDistance = nullptr;
+  CTextSlider* m_bevelStrength = nullptr;
+  wxCheckBox* m_glow = nullptr;
+  wxCheckBox* m_glowInner = nullptr;
+  wxCheckBox* m_glowKnockout = nullptr;
+  CTextColorPickerCtrl* m_glowColor = nullptr;
+  CTextSlider* m_glowAlpha = nullptr;
+  CTextSlider* m_glowHBlur = nullptr;
+  CTextSlider* m_glowVBlur = nullptr;
+  CTextSlider* m_glowStrength = nullptr;
+  wxBoxSizer* m_blurGroup = nullptr;
+  wxCheckBox* m_blur = nullptr;
+  wxSlider* m_blurHBlur = nullptr;
+  wxSlider* m_blurVBlur = nullptr;
+  // Labels drawn in the small font (style, background and filter grids).
+  std::vector<wxWindow*> m_smallLabels;
+
+  std::unique_ptr<wxTimer> m_previewTimer;
+  // The address the preview last navigated to: a different one is loaded,
+  // the same one is reloaded.
+  wxString m_lastPreviewURL;
+  bool m_registering = true;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Toolkit helpers shared by the windows: images from the program's image
+// archive and the program's icons.
+#include <wx/bitmap.h>
+#include <wx/iconbndl.h>
+#include <wx/string.h>
+
+// The image archive, relative to the working folder (the program's folder).
+wxString GetDataArchivePath();
+
+// Loads the PNG image `imageName` from the ZIP archive `archivePath` into
+// `bitmap`. Returns 0 when `bitmap` holds a valid image afterwards, else
+// -14982. A bitmap that already held an image keeps it when the entry cannot
+// be read, so callers can pass a fallback image and ignore the result.
+int GetBitmapFromZip(const wxString& imageName, const wxString& archivePath, wxBitmap& bitmap);
+
+// The program's window icon at every size the archive holds; an empty bundle
+// when none can be read.
+wxIconBundle GetProgramIcons(const wxString& archivePath);
