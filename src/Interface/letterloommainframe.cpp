@@ -251,7 +251,7 @@ void LetterloomMainFrame::CreateControls() {
   leftColumn->Add(lowerBand, 0, wxGROW | wxALL, 5);
   wxPanel* listsPanel = new wxPanel(panel, ID_LISTS_PANEL, wxDefaultPosition, wxDefaultSize,
                                     wxTAB_TRAVERSAL | wxNO_BORDER);
-  lowerBand->Add(listsPanel, 1, wxGROW | wxFIXED_MINSIZE, 0);
+  lowerBand->Add(listsPanel, 1, wxGROW, 0);
   wxBoxSizer* listsSizer = new wxBoxSizer(wxHORIZONTAL);
   listsPanel->SetSizer(listsSizer);
 
@@ -386,7 +386,7 @@ void LetterloomMainFrame::CreateControls() {
   panelSizer->Add(rightColumn, 0, wxGROW | wxALL, 5);
   wxPanel* effectsPanel = new wxPanel(panel, ID_EFFECTS_PANEL, wxDefaultPosition,
                                       wxSize(240, -1), wxTAB_TRAVERSAL | wxNO_BORDER);
-  rightColumn->Add(effectsPanel, 1, wxALIGN_CENTER_HORIZONTAL | wxFIXED_MINSIZE, 0);
+  rightColumn->Add(effectsPanel, 1, wxALIGN_CENTER_HORIZONTAL, 0);
   wxStaticBoxSizer* effectBox = new wxStaticBoxSizer(wxVERTICAL, effectsPanel, _("Effect"));
   effectsPanel->SetSizer(effectBox);
   effectBox->Add(5, 5, 0, 0, 0);
@@ -477,12 +477,12 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   };
   const auto slider = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
     auto* item = new CTextSlider(boxWindow, id, wxSize(90, 10), "textslider");
-    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags, 0);
+    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
     return item;
   };
   const auto colour = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
     auto* item = new CTextColorPickerCtrl(boxWindow, id, wxSize(90, 10), "textcolourpickerctrl");
-    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags, 0);
+    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
     return item;
   };
   const int gridBorder = wxTOP | wxBOTTOM | wxLEFT;

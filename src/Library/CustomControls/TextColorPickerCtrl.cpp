@@ -4,6 +4,7 @@
 #include <wx/generic/statbmpg.h>
 #include <wx/textctrl.h>
 
+#include "Library/CustomControls/CompactTextCtrl.h"
 #include "core/ErrorCodes.h"
 #include "platform/ModalDialogs.h"
 
@@ -25,8 +26,7 @@ bool CTextColorPickerCtrl::Create(wxWindow* parent, wxWindowID id, const wxColou
     return false;
   }
 
-  m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition,
-                          wxSize(GetSize().x, 20), wxTE_CENTRE, wxDefaultValidator, "text");
+  m_text = new CCompactTextCtrl(this, ID_TEXT, wxSize(GetSize().x, 20), wxTE_CENTRE, "text");
   m_text->SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
   m_text->SetMaxLength(15);
   m_text->Bind(wxEVT_TEXT, &CTextColorPickerCtrl::OnTextUpdated, this);

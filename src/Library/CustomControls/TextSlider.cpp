@@ -3,6 +3,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include "Library/CustomControls/CompactTextCtrl.h"
 #include "core/ErrorCodes.h"
 
 namespace {
@@ -35,8 +36,7 @@ bool CTextSlider::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                           wxSL_HORIZONTAL, wxDefaultValidator, "slider");
   m_slider->Bind(wxEVT_SLIDER, &CTextSlider::OnSliderUpdated, this);
 
-  m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(30, 18),
-                          wxTE_CENTRE, wxDefaultValidator, "text");
+  m_text = new CCompactTextCtrl(this, ID_TEXT, wxSize(30, 18), wxTE_CENTRE, "text");
   m_text->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
   m_text->SetMaxLength(3);
   m_text->Bind(wxEVT_TEXT, &CTextSlider::OnTextUpdated, this);
