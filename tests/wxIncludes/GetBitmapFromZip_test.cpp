@@ -108,6 +108,8 @@ TEST_F(GetBitmapFromZipTest, FolderNamesThatLookLikeLocationsStillWork) {
 }
 
 TEST(GetBitmapFromZipShipped, EveryImageTheProgramAsksForIsInTheArchive) {
+  test::TempDir folder;
+  test::TraceCapture trace(folder.Path());
   const wxString archive = Platform::JoinPath(Platform::JoinPath(LETTERLOOM_STAGE_DIR, "Data"), "data.bin");
   const struct {
     const char* name;

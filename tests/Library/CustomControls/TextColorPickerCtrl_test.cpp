@@ -2,6 +2,7 @@
 // events its owner receives.
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/textctrl.h>
@@ -18,6 +19,7 @@ const wxColour kRejected(255, 0, 0);
 class TextColorPickerCtrlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    trace = std::make_unique<test::TraceCapture>(folder.Path());
     frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(300, 200));
     control = new CTextColorPickerCtrl(frame, kColourId, wxSize(90, 10), "textcolourpickerctrl");
     text = wxDynamicCast(wxWindow::FindWindowByName("text", control), wxTextCtrl);
@@ -29,7 +31,11 @@ class TextColorPickerCtrlTest : public ::testing::Test {
       event.Skip();
     });
   }
-  void TearDown() override { frame->Destroy(); }
+  void TearDown() override {
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    trace.reset();
+  }
 
   wxColour SwatchPixel(int x, int y) const {
     const wxImage image = swatch->GetBitmap().ConvertToImage();
@@ -41,6 +47,8 @@ class TextColorPickerCtrlTest : public ::testing::Test {
     swatch->GetEventHandler()->ProcessEvent(click);
   }
 
+  test::TempDir folder;
+  std::unique_ptr<test::TraceCapture> trace;
   wxFrame* frame = nullptr;
   CTextColorPickerCtrl* control = nullptr;
   wxTextCtrl* text = nullptr;
@@ -159,6 +167,8 @@ TEST_F(TextColorPickerCtrlTest, LayoutPutsTheSwatchBesideTheField) {
 }
 
 TEST(TextColorPickerCtrlUncreated, ReportsInsteadOfActing) {
+  test::TempDir folder;
+  test::TraceCapture trace(folder.Path());
   CTextColorPickerCtrl control;
   EXPECT_EQ(control.SetColour(*wxRED, true), -14998);
   EXPECT_EQ(control.UpdateUI(), -14998);

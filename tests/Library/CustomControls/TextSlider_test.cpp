@@ -1,6 +1,7 @@
 // The slider with its number field: values, range, typing, keys and the
 // events its owner receives.
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -16,6 +17,7 @@ const int kSliderId = 10003;
 class TextSliderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    trace = std::make_unique<test::TraceCapture>(folder.Path());
     frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(300, 200));
     control = new CTextSlider(frame, kSliderId, wxSize(90, 10), "textslider");
     text = wxDynamicCast(wxWindow::FindWindowByName("text", control), wxTextCtrl);
@@ -26,7 +28,11 @@ class TextSliderTest : public ::testing::Test {
       event.Skip();
     });
   }
-  void TearDown() override { frame->Destroy(); }
+  void TearDown() override {
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    trace.reset();
+  }
 
   int ControlEvents() const {
     int count = 0;
@@ -62,6 +68,8 @@ class TextSliderTest : public ::testing::Test {
     text->GetEventHandler()->ProcessEvent(event);
   }
 
+  test::TempDir folder;
+  std::unique_ptr<test::TraceCapture> trace;
   wxFrame* frame = nullptr;
   CTextSlider* control = nullptr;
   wxTextCtrl* text = nullptr;
@@ -210,12 +218,15 @@ TEST_F(TextSliderTest, LayoutPutsTheFieldAtTheRightEnd) {
 }
 
 TEST(TextSliderUncreated, ReportsInsteadOfActing) {
+  test::TempDir folder;
+  test::TraceCapture trace(folder.Path());
   CTextSlider control;
   EXPECT_EQ(control.GetValue(), -1);
   EXPECT_EQ(control.UpdateUI(), -14998);
   control.SetValue(5, true);
   control.SetMax(10);
   EXPECT_EQ(control.GetValue(), -1);
+  EXPECT_TRUE(trace.Text().Contains("Object is not initialized"));
 }
 
 TEST_F(TextSliderTest, RealKeystrokesEditTheValue) {

@@ -1,0 +1,145 @@
+// The start-up and shut-down steps of the application: working folder,
+// splash, main window geometry, and the order of the shut-down.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/splash.h>
+
+#include "Interface/WindowFixture.h"
+#include "Interface/letterloomapp.h"
+#include "Interface/letterloommainframe.h"
+
+namespace {
+
+class AppStartTest : public test::WindowFixture {
+ protected:
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    test::WindowFixture::TearDown();
+  }
+  void OpenWithSettings(long x, long y, long width, long height) {
+    Core();
+    wxConfigBase* config = wxConfigBase::Get();
+    const std::pair<const char*, long> values[] = {
+        {"windowposx", x}, {"windowposy", y}, {"windowsizew", width}, {"windowsizeh", height}};
+    for (const auto& value : values)
+      if (value.second != kUnset) config->Write(value.first, value.second);
+    frame = LetterloomApp::CreateMainWindow();
+  }
+  static wxSize Display() {
+    int width = 0, height = 0;
+    wxDisplaySize(&width, &height);
+    return wxSize(width, height);
+  }
+
+  static constexpr long kUnset = -1000;
+  LetterloomMainFrame* frame = nullptr;
+};
+
+TEST_F(AppStartTest, FirstStartOpens1024By768Centred) {
+  OpenWithSettings(kUnset, kUnset, kUnset, kUnset);
+  EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
+  const wxSize display = Display();
+  EXPECT_EQ(frame->GetPosition(),
+            wxPoint((display.x - 1024) / 2, (display.y - 768) / 2));
+  EXPECT_EQ(frame->GetTitle(), "Letterloom  (not saved)");
+}
+
+struct StoredGeometry {
+  long x, y, width, height;
+  // Expected corner in thousandths of the display (-1: centred), and size.
+  long perMilleX, perMilleY;
+  wxSize size;
+};
+
+class AppGeometryTest : public AppStartTest,
+                        public ::testing::WithParamInterface<StoredGeometry> {};
+
+TEST_P(AppGeometryTest, StoredGeometryIsApplied) {
+  const StoredGeometry& stored = GetParam();
+  OpenWithSettings(stored.x, stored.y, stored.width, stored.height);
+  EXPECT_EQ(frame->GetSize(), stored.size);
+  const wxSize display = Display();
+  if (stored.perMilleX < 0) {
+    EXPECT_EQ(frame->GetPosition(), wxPoint((display.x - stored.size.x) / 2,
+                                            (display.y - stored.size.y) / 2));
+  } else {
+    EXPECT_EQ(frame->GetPosition(),
+              wxPoint(static_cast<int>(display.x * stored.perMilleX / 1000),
+                      static_cast<int>(display.y * stored.perMilleY / 1000)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AppGeometryTest,
+    ::testing::Values(
+        // Values above 900 are held at 900.
+        StoredGeometry{950, 20, 800, 730, 900, 20, wxSize(800, 730)},
+        StoredGeometry{500, 901, 800, 730, 500, 900, wxSize(800, 730)},
+        StoredGeometry{0, 0, 1100, 900, 0, 0, wxSize(1100, 900)},
+        // One negative position value centres the window.
+        StoredGeometry{-1, 300, 800, 730, -1, -1, wxSize(800, 730)},
+        StoredGeometry{300, -20, 800, 730, -1, -1, wxSize(800, 730)},
+        // One negative size value keeps the default size.
+        StoredGeometry{100, 100, -1, 730, 100, 100, wxSize(1024, 768)},
+        // Zero is a stored size like any other; the window's minimum applies.
+        StoredGeometry{100, 100, 0, 500, 100, 100, wxSize(780, 720)}));
+
+TEST_F(AppStartTest, GeometryWrittenAtCloseIsReadBackAtTheNextStart) {
+  OpenWithSettings(kUnset, kUnset, kUnset, kUnset);
+  const wxSize display = Display();
+  frame->Move(display.x / 4, display.y / 5);
+  frame->SetSize(850, 740);
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  frame = LetterloomApp::CreateMainWindow();
+  EXPECT_EQ(frame->GetSize(), wxSize(850, 740));
+  EXPECT_EQ(frame->GetPosition(),
+            wxPoint(display.x * (display.x / 4 * 1000 / display.x) / 1000,
+                    display.y * (display.y / 5 * 1000 / display.y) / 1000));
+}
+
+TEST_F(AppStartTest, StartFromAnotherWorkingFolderStillFindsTheData) {
+  test::TempDir elsewhere;
+  wxSetWorkingDirectory(elsewhere.Path());
+  const wxString folder = LetterloomApp::ChangeToProgramFolder();
+  EXPECT_EQ(folder, Program() + wxFILE_SEP_PATH);
+  EXPECT_EQ(wxGetCwd(), Program());
+  EXPECT_TRUE(LogText().Contains("Working directory changed to: " + folder));
+
+  wxSplashScreen* splash = LetterloomApp::ShowSplash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->GetTimeout(), 3000);
+  EXPECT_TRUE(splash->GetSplashStyle() & wxSPLASH_CENTRE_ON_SCREEN);
+  EXPECT_TRUE(splash->GetSplashStyle() & wxSPLASH_TIMEOUT);
+  EXPECT_TRUE(splash->HasFlag(wxSTAY_ON_TOP));
+  EXPECT_TRUE(splash->IsShown());
+  splash->Destroy();
+
+  // The window finds its images through the same relative path.
+  frame = LetterloomApp::CreateMainWindow();
+  EXPECT_FALSE(LogText().Contains("Unable to open the zip file system"));
+}
+
+TEST_F(AppStartTest, MissingSplashImageMeansNoSplash) {
+  RemoveArchive();
+  EXPECT_EQ(LetterloomApp::ShowSplash(), nullptr);
+  EXPECT_TRUE(LogText().Contains("Unable to open the zip file system"));
+}
+
+TEST_F(AppStartTest, ShutDownReleasesTheCoreWhileTheTraceStillRuns) {
+  Core();
+  LetterloomApp::ShutDown();
+  EXPECT_FALSE(TraceSystem::GetInstance()->IsInitialized());
+  const wxString log = LogText();
+  const int released = log.Find("...resources freed!");
+  ASSERT_NE(released, wxNOT_FOUND);
+  EXPECT_NE(log.Find("Freeing singleton resources"), wxNOT_FOUND);
+  // A second shut-down finds nothing left to do.
+  LetterloomApp::ShutDown();
+}
+
+}  // namespace

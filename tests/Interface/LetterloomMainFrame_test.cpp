@@ -1,0 +1,418 @@
+// The main window as built: menus, tools, controls, images, geometry and the
+// preview timer.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/htmllbox.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include "Interface/WindowFixture.h"
+#include "Interface/letterloommainframe.h"
+#include "Library/CustomControls/TextColorPickerCtrl.h"
+#include "Library/CustomControls/TextSlider.h"
+#include "wxIncludes.h"
+
+namespace {
+
+using Frame = LetterloomMainFrame;
+
+class MainFrameTest : public test::WindowFixture {
+ protected:
+  void TearDown() override {
+    // Destroyed now, not at some later idle time, so that its timer cannot
+    // fire into another test.
+    if (frame) frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    test::WindowFixture::TearDown();
+  }
+  Frame* Open() {
+    Core();
+    frame = new Frame("Letterloom", wxSize(1024, 768));
+    return frame;
+  }
+  template <class T>
+  T* Find(int id) {
+    return wxDynamicCast(wxWindow::FindWindowById(id, frame), T);
+  }
+  static bool SameImage(const wxBitmap& a, const wxBitmap& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) return false;
+    const wxImage ia = a.ConvertToImage(), ib = b.ConvertToImage();
+    return memcmp(ia.GetData(), ib.GetData(), ia.GetWidth() * ia.GetHeight() * 3) == 0;
+  }
+  // Runs the event loop until `done` holds or `ms` milliseconds have passed.
+  template <class Predicate>
+  static bool PumpUntil(Predicate done, int ms) {
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    while (!done() && wxGetLocalTimeMillis() < end) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
+    return done();
+  }
+
+  Frame* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, SizeBoxOffersExactlyTheTwentyNineSizes) {
+  Open();
+  auto* sizes = Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX);
+  ASSERT_NE(sizes, nullptr);
+  const wxString expected =
+      "8 9 10 12 14 16 18 20 23 26 29 32 36 40 45 50 56 62 69 76 84 93 103 114 126 139 153 169 186";
+  EXPECT_EQ(wxJoin(sizes->GetStrings(), ' '), expected);
+  EXPECT_EQ(sizes->GetCount(), 29u);
+  EXPECT_EQ(sizes->GetSize().x, 87);
+}
+
+TEST_F(MainFrameTest, HiddenControlsExistAndStayHidden) {
+  Open();
+  for (int id : {Frame::ID_OPACITY_SLIDER, Frame::ID_DROPSHADOW_KNOCKOUT, Frame::ID_GLOW_INNER,
+                 Frame::ID_GLOW_KNOCKOUT, Frame::ID_BLUR_CHECKBOX, Frame::ID_BLUR_HBLUR,
+                 Frame::ID_BLUR_VBLUR}) {
+    wxWindow* control = wxWindow::FindWindowById(id, frame);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_FALSE(control->IsShown()) << id;
+  }
+  // The opacity row's label goes with it; the blur group's labels and box too.
+  auto* opacity = Find<wxSlider>(Frame::ID_OPACITY_SLIDER);
+  EXPECT_EQ(opacity->GetMin(), 0);
+  EXPECT_EQ(opacity->GetMax(), 100);
+  EXPECT_EQ(opacity->GetValue(), 100);
+  for (wxWindow* sibling : opacity->GetParent()->GetChildren()) {
+    if (auto* label = wxDynamicCast(sibling, wxStaticText)) {
+      if (label->GetLabel() == "Opacity:") EXPECT_FALSE(label->IsShown());
+    }
+  }
+  EXPECT_FALSE(Find<wxCheckBox>(Frame::ID_BLUR_CHECKBOX)->GetParent()->IsShown());
+  auto* blur = Find<wxSlider>(Frame::ID_BLUR_HBLUR);
+  EXPECT_EQ(blur->GetMax(), 31);
+  EXPECT_EQ(blur->GetValue(), 5);
+
+  for (int id : {Frame::ID_DROPSHADOW_CHECKBOX, Frame::ID_BEVEL_CHECKBOX, Frame::ID_GLOW_CHECKBOX,
+                 Frame::ID_DROPSHADOW_ANGLE, Frame::ID_GLOW_STRENGTH})
+    EXPECT_TRUE(wxWindow::FindWindowById(id, frame)->IsShown()) << id;
+}
+
+TEST_F(MainFrameTest, FilterSlidersHaveTheirMaxima) {
+  Open();
+  const struct {
+    int id;
+    int maximum;
+  } sliders[] = {{Frame::ID_DROPSHADOW_ANGLE, 360}, {Frame::ID_DROPSHADOW_DISTANCE, 127},
+                 {Frame::ID_DROPSHADOW_STRENGTH, 15}, {Frame::ID_BEVEL_ANGLE, 360},
+                 {Frame::ID_BEVEL_DISTANCE, 127},     {Frame::ID_BEVEL_STRENGTH, 15},
+                 {Frame::ID_GLOW_ALPHA, 100},         {Frame::ID_GLOW_HBLUR, 127},
+                 {Frame::ID_GLOW_VBLUR, 127},         {Frame::ID_GLOW_STRENGTH, 15}};
+  for (const auto& expected : sliders) {
+    auto* control = Find<CTextSlider>(expected.id);
+    ASSERT_NE(control, nullptr) << expected.id;
+    auto* inner = wxDynamicCast(wxWindow::FindWindowByName("slider", control), wxSlider);
+    EXPECT_EQ(inner->GetMin(), 0) << expected.id;
+    EXPECT_EQ(inner->GetMax(), expected.maximum) << expected.id;
+    control->SetValue(expected.maximum, false);
+    EXPECT_EQ(control->GetValue(), expected.maximum) << expected.id;
+  }
+}
+
+TEST_F(MainFrameTest, ControlsStartWithTheirDefaults) {
+  Open();
+  auto* alignment = Find<wxChoice>(Frame::ID_ALIGNMENT_CHOICE);
+  EXPECT_EQ(wxJoin(alignment->GetStrings(), ','), "Left,Center,Right,Justify");
+  EXPECT_EQ(alignment->GetSelection(), 0);
+  auto* bevelType = Find<wxChoice>(Frame::ID_BEVEL_TYPE);
+  EXPECT_EQ(wxJoin(bevelType->GetStrings(), ','), "Inner,Outer,Full");
+  EXPECT_EQ(bevelType->GetStringSelection(), "Outer");
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_EFFECT_CHOICE)->GetCount(), 0u);
+  for (int id : {Frame::ID_BOLD_CHECKBOX, Frame::ID_ITALIC_CHECKBOX, Frame::ID_UNDERLINE_CHECKBOX,
+                 Frame::ID_DROPSHADOW_CHECKBOX, Frame::ID_BEVEL_CHECKBOX, Frame::ID_GLOW_CHECKBOX})
+    EXPECT_FALSE(Find<wxCheckBox>(id)->GetValue()) << id;
+  auto* fonts = Find<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX);
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->GetCount(), 1u);
+  EXPECT_EQ(fonts->GetString(0), "Font1");
+  auto* tags = Find<wxListBox>(Frame::ID_TAG_LISTBOX);
+  ASSERT_NE(tags, nullptr);
+  EXPECT_TRUE(tags->HasFlag(wxLB_SORT));
+  EXPECT_EQ(tags->GetSize().x, 150);
+  for (int id : {Frame::ID_FONTCOLOR, Frame::ID_LINKCOLOR, Frame::ID_HOVERCOLOR,
+                 Frame::ID_BACKGROUNDCOLOR, Frame::ID_DROPSHADOW_COLOR, Frame::ID_BEVEL_SHADOWCOLOR,
+                 Frame::ID_BEVEL_HIGHLIGHTCOLOR, Frame::ID_GLOW_COLOR})
+    EXPECT_NE(Find<CTextColorPickerCtrl>(id), nullptr) << id;
+  EXPECT_TRUE(frame->GetTitle().StartsWith("Letterloom  "));
+  EXPECT_EQ(frame->GetId(), 10000);
+  EXPECT_EQ(frame->GetName(), "frame");
+  EXPECT_EQ(frame->GetToolBar()->GetId(), 10010);
+}
+
+TEST_F(MainFrameTest, ControlFontsAreApplied) {
+  Open();
+  EXPECT_EQ(Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX)->GetFont().GetPointSize(), 8);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_BOLD_CHECKBOX)->GetFont().GetPointSize(), 8);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_DROPSHADOW_CHECKBOX)->GetFont().GetPointSize(), 9);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_GLOW_CHECKBOX)->GetFont().GetPointSize(), 9);
+  EXPECT_EQ(Find<wxListBox>(Frame::ID_TAG_LISTBOX)->GetFont().GetPointSize(), 10);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_GLOW_KNOCKOUT)->GetFont().GetFamily(), wxFONTFAMILY_SWISS);
+}
+
+TEST_F(MainFrameTest, PreviewIsAnEmbeddedBrowser) {
+  Open();
+  if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) GTEST_SKIP() << "no web engine";
+  auto* preview = Find<wxWebView>(Frame::ID_BROWSER);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->IsShown());
+}
+
+struct MenuEntry {
+  int id;
+  const char* label;  // with mnemonic and accelerator
+  const char* help;
+};
+
+TEST_F(MainFrameTest, MenusCarryTheirLabelsHelpAndIdentifiers) {
+  Open();
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 6u);
+  const char* titles[] = {"&File", "&Tags", "&Effects", "F&onts", "My &Webpage", "&Help"};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+
+  const MenuEntry entries[] = {
+      {10024, "&New\tCtrl+N", "Create new empty project"},
+      {10025, "&Open\tCtrl+O", "Open existing project"},
+      {10026, "&Save\tCtrl+S", "Save project"},
+      {10075, "Save as...", "Save project as..."},
+      {10027, "Exit", ""},
+      {10001, "&Add tag\tAlt+Shift+A", "Add new tag"},
+      {10018, "&Delete tag\tAlt+Shift+D", "Delete selected tag"},
+      {10021, "&Rename tag\tAlt+Shift+R", "Rename selected tag"},
+      {10022, "&Save effect\tCtrl+Shift+S", "Save current effect"},
+      {10034, "&Delete effect\tCtrl+Shift+D", "Delete selected effect"},
+      {10030, "&Import effects...\tCtrl+Shift+I", "Import some effects to my list"},
+      {Frame::ID_MENUITEM_EXPORTEFFECT, "&Export effect...\tCtrl+Shift+E", "Export selected effect"},
+      {10103, "&Import fonts\tCtrl+Shift+F", ""},
+      {10102, "&Refresh font list\tCtrl+R", ""},
+      {10104, "&Brasswing Glyphkiln...\tCtrl+Shift+M", ""},
+      {10096, "&Preview all the tags\tCtrl+Shift+P", ""},
+      {10032, "&Get Code", "How to add these fonts to my web"},
+      {10036, "P&review my Webpage", "Preview my existing web page"},
+      {10002, "Help (PDF)\tF1", ""},
+      {10095, "Get a tip!", ""},
+      {wxID_ABOUT, "About Letterloom", ""}};
+  for (const MenuEntry& entry : entries) {
+    wxMenuItem* item = bar->FindItem(entry.id);
+    ASSERT_NE(item, nullptr) << entry.label;
+    EXPECT_EQ(item->GetItemLabel(), entry.label);
+    // The toolkit gives its standard About item a help text of its own.
+    if (entry.id != wxID_ABOUT) EXPECT_EQ(item->GetHelp(), entry.help) << entry.label;
+  }
+  // File: 6 entries with one separator; Effects: 5 with one; My Webpage: 5 with two.
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(2)->FindItemByPosition(2)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(4)->FindItemByPosition(1)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(4)->FindItemByPosition(3)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(5)->FindItemByPosition(2)->IsSeparator());
+}
+
+TEST_F(MainFrameTest, ExportEffectHasAnIdentifierOfItsOwn) {
+  Open();
+  const int exportId = Frame::ID_MENUITEM_EXPORTEFFECT;
+  std::vector<wxWindow*> pending = {frame};
+  while (!pending.empty()) {
+    wxWindow* window = pending.back();
+    pending.pop_back();
+    EXPECT_NE(window->GetId(), exportId) << window->GetName();
+    for (wxWindow* child : window->GetChildren()) pending.push_back(child);
+  }
+  wxMenuBar* bar = frame->GetMenuBar();
+  int uses = 0;
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+      if (item->GetId() == exportId) ++uses;
+  EXPECT_EQ(uses, 1);
+  for (size_t t = 0; t < frame->GetToolBar()->GetToolsCount(); ++t)
+    EXPECT_NE(frame->GetToolBar()->GetToolByPos(t)->GetId(), exportId);
+}
+
+TEST_F(MainFrameTest, ExportRoutesReachTheExportHandlerAndNotImport) {
+  Open();
+  // The frame's own table handles the export item and tool; the import
+  // item is not routed there.
+  for (int id : {static_cast<int>(Frame::ID_MENUITEM_EXPORTEFFECT),
+                 static_cast<int>(Frame::ID_TOOL_EXPORTEFFECT)}) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(frame);
+    EXPECT_TRUE(frame->ProcessWindowEvent(command)) << id;
+  }
+  wxCommandEvent import(wxEVT_MENU, Frame::ID_MENUITEM_IMPORTEFFECTS);
+  import.SetEventObject(frame);
+  EXPECT_FALSE(frame->ProcessWindowEvent(import));
+}
+
+TEST_F(MainFrameTest, CtrlShiftEDispatchesTheExportCommand) {
+  Open();
+  std::vector<int> commands;
+  wxEvtHandler recorder;
+  recorder.Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) {
+    commands.push_back(event.GetId());
+    event.Skip();
+  });
+  frame->PushEventHandler(&recorder);
+  frame->Show();
+  frame->Raise();
+  wxUIActionSimulator input;
+  input.MouseMove(frame->GetScreenPosition() + wxPoint(300, 300));
+  PumpUntil([] { return false; }, 300);
+  frame->SetFocus();
+  input.Char('e', wxMOD_CONTROL | wxMOD_SHIFT);
+  PumpUntil([&commands] { return !commands.empty(); }, 2000);
+  frame->PopEventHandler();
+  if (commands.empty()) GTEST_SKIP() << "no keyboard focus on this display";
+  EXPECT_EQ(commands, std::vector<int>{Frame::ID_MENUITEM_EXPORTEFFECT});
+}
+
+struct ToolEntry {
+  int id;
+  const char* label;
+  const char* tooltip;
+};
+
+TEST_F(MainFrameTest, ToolbarHasTheTenToolsInOrder) {
+  Open();
+  wxToolBar* tools = frame->GetToolBar();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->GetToolBitmapSize(), wxSize(39, 42));
+  EXPECT_TRUE(tools->HasFlag(wxTB_TEXT));
+  const ToolEntry entries[] = {{20002, "New", "Create new project"},
+                               {20004, "Open", "Open existing project"},
+                               {20006, "Save", "Save current project"},
+                               {0, nullptr, nullptr},
+                               {20009, "Add tag", "Create new tag"},
+                               {20011, "Delete tag", "Delete selected tag"},
+                               {0, nullptr, nullptr},
+                               {20014, "Import", "Import effects"},
+                               {20016, "Export", "Export effect"},
+                               {0, nullptr, nullptr},
+                               {20019, "Import fonts", ""},
+                               {0, nullptr, nullptr},
+                               {20022, "Preview", "Web browser preview"},
+                               {20024, "Get Code", "Add to my Webpage"}};
+  ASSERT_EQ(tools->GetToolsCount(), WXSIZEOF(entries));
+  for (size_t i = 0; i < WXSIZEOF(entries); ++i) {
+    const wxToolBarToolBase* tool = tools->GetToolByPos(i);
+    if (!entries[i].label) {
+      EXPECT_TRUE(tool->IsSeparator()) << i;
+      continue;
+    }
+    EXPECT_EQ(tool->GetId(), entries[i].id);
+    EXPECT_EQ(tool->GetLabel(), entries[i].label);
+    EXPECT_EQ(tool->GetShortHelp(), entries[i].tooltip);
+    EXPECT_EQ(tool->GetLongHelp(), "");
+    EXPECT_EQ(tool->GetKind(), wxITEM_NORMAL);
+  }
+}
+
+struct ImagePlace {
+  int id;
+  const char* imageName;
+};
+const ImagePlace kImagePlaces[] = {
+    {20002, "39x42New.png"},        {20004, "39x42Open.png"},     {20006, "39x42Save.png"},
+    {20009, "39x42AddTag.png"},     {20011, "39x42DeleteTag.png"}, {20014, "39x42Import.png"},
+    {20016, "39x42Export.png"},     {20019, "39x42ImportFont.png"}, {20022, "39x42Preview.png"},
+    {20024, "39x42AddToMyWeb.png"}, {10043, "AddTagDown.png"},    {10044, "DeleteTagDown.png"},
+    {10045, "RenameTagDown.png"},   {10110, "16x16ImportFont.png"}, {10111, "16x16Glyphkiln.png"}};
+
+TEST_F(MainFrameTest, ToolsAndButtonsShowTheArchiveImages) {
+  Open();
+  for (const ImagePlace& place : kImagePlaces) {
+    wxBitmap expected;
+    ASSERT_EQ(GetBitmapFromZip(place.imageName, GetDataArchivePath(), expected), 0);
+    wxBitmap shown = place.id >= 20000
+                         ? frame->GetToolBar()->FindById(place.id)->GetNormalBitmap()
+                         : Find<wxBitmapButton>(place.id)->GetBitmapLabel();
+    EXPECT_TRUE(SameImage(shown, expected)) << place.imageName;
+    EXPECT_FALSE(SameImage(shown, Frame::FallbackImage(place.imageName))) << place.imageName;
+  }
+  EXPECT_TRUE(frame->GetIcon().IsOk());
+}
+
+TEST_F(MainFrameTest, WithoutTheArchiveTheWindowOpensWithFallbackImages) {
+  RemoveArchive();
+  Open();
+  for (const ImagePlace& place : kImagePlaces) {
+    wxBitmap shown = place.id >= 20000
+                         ? frame->GetToolBar()->FindById(place.id)->GetNormalBitmap()
+                         : Find<wxBitmapButton>(place.id)->GetBitmapLabel();
+    EXPECT_TRUE(SameImage(shown, Frame::FallbackImage(place.imageName))) << place.imageName;
+  }
+  EXPECT_TRUE(LogText().Contains("Unable to open the zip file system"));
+  EXPECT_TRUE(LogText().Contains("...controls updated!"));
+}
+
+TEST_F(MainFrameTest, CannotBeMadeSmallerThan780By720) {
+  Open();
+  EXPECT_EQ(frame->GetMinSize(), wxSize(780, 720));
+  frame->SetSize(500, 400);
+  EXPECT_GE(frame->GetSize().x, 780);
+  EXPECT_GE(frame->GetSize().y, 720);
+}
+
+TEST_F(MainFrameTest, EverySizeEventStoresTheGeometry) {
+  Open();
+  int width = 0, height = 0;
+  wxDisplaySize(&width, &height);
+  frame->Move(width / 2, height / 10);
+  frame->SetSize(900, 740);
+  wxConfigBase* config = wxConfigBase::Get();
+  EXPECT_EQ(config->ReadLong("windowposx", -1), static_cast<long>(width / 2) * 1000 / width);
+  EXPECT_EQ(config->ReadLong("windowposy", -1), static_cast<long>(height / 10) * 1000 / height);
+  EXPECT_EQ(config->ReadLong("windowsizew", -1), 900);
+  EXPECT_EQ(config->ReadLong("windowsizeh", -1), 740);
+
+  // A move alone writes nothing until the next size event or the close.
+  frame->Move(10, 10);
+  EXPECT_EQ(config->ReadLong("windowposx", -1), static_cast<long>(width / 2) * 1000 / width);
+  frame->Close(true);
+  EXPECT_EQ(config->ReadLong("windowposx", -1), 10L * 1000 / width);
+  EXPECT_TRUE(LogText().Contains("Main window is being closed"));
+}
+
+TEST_F(MainFrameTest, PreviewTimerCoalescesABurstIntoOneReload) {
+  Open();
+  const auto entered = [this] {
+    return test::CountLinesContaining(LogText(), "Preview timer entered");
+  };
+  for (int i = 0; i < 5; ++i) frame->UpdateFlash(150);
+  EXPECT_TRUE(PumpUntil([&] { return entered() >= 1; }, 3000));
+  PumpUntil([] { return false; }, 400);
+  EXPECT_EQ(entered(), 1);
+  EXPECT_TRUE(LogText().Contains("URL to preview: "));
+
+  // The core's refresh callback restarts the same timer.
+  Frame::UpdateFlashCB(frame, 50);
+  EXPECT_TRUE(PumpUntil([&] { return entered() == 2; }, 3000));
+}
+
+TEST_F(MainFrameTest, CallbacksAreRegisteredWithTheCore) {
+  Open();
+  EXPECT_TRUE(LogText().Contains("Controls created. Updating controls..."));
+  const int updates = test::CountLinesContaining(LogText(), "Control updating callback");
+  Frame::UpdateControlsCB(frame);
+  EXPECT_EQ(test::CountLinesContaining(LogText(), "Control updating callback"), updates + 1);
+  EXPECT_EQ(frame->GetTitle(), "Letterloom  (not saved)");
+}
+
+}  // namespace
