@@ -125,10 +125,10 @@ void LetterloomApp::ShutDown() {
 }
 
 void LetterloomApp::OnActivateApp(wxActivateEvent& event) {
-  if (event.GetActive()) {
-    // CLetterloomCore::GetInstance()->UpdateFontList(true) goes here: it
-    // rescans the user font folder only when it changed and refreshes the
-    // window through the controls-update callback.
-  }
+  // Coming back to the program: fonts copied into the user font folder
+  // meanwhile show up without a command. A rebuild refreshes the window
+  // through the core's controls-update callback.
+  if (event.GetActive() && CLetterloomCore::GetInstance()->IsInitialized())
+    CLetterloomCore::GetInstance()->UpdateFontList(true);
   event.Skip();
 }

@@ -26,6 +26,7 @@
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
+#include "style/FontProperties.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
 
@@ -622,6 +623,40 @@ void LetterloomMainFrame::ApplyFonts() {
   m_glowKnockout->SetFont(optionFont);
 }
 
+namespace {
+
+// The "sync" of a refresh: a control changes only where it differs, and
+// never sends an event for the change.
+void SyncCheckBox(wxCheckBox* box, bool value) {
+  if (box->GetValue() != value) box->SetValue(value);
+}
+void SyncChoice(wxChoice* choice, int selection) {
+  if (choice->GetSelection() != selection) choice->SetSelection(selection);
+}
+void SyncSlider(wxSlider* slider, int value) {
+  if (slider->GetValue() != value) slider->SetValue(value);
+}
+void SyncSlider(CTextSlider* slider, int value) {
+  if (slider->GetValue() != value) slider->SetValue(value, false);
+}
+// A float shown on an integer slider: set, truncated, when it differs.
+void SyncSlider(CTextSlider* slider, float value) {
+  if (static_cast<float>(slider->GetValue()) != value)
+    slider->SetValue(static_cast<int>(value), false);
+}
+void SyncColour(CTextColorPickerCtrl* field, const wxColour& colour) {
+  if (field->GetColour() != colour) field->SetColour(colour, false);
+}
+// Fills a list control with `rows` only when its rows are not already those.
+template <class List>
+void SyncRows(List* list, const wxArrayString& rows) {
+  if (list->GetStrings() == rows) return;
+  list->Clear();
+  if (!rows.empty()) list->Append(rows);
+}
+
+}  // namespace
+
 int LetterloomMainFrame::UpdateControls() {
   TRACE_ENTRY();
   Freeze();
@@ -631,20 +666,126 @@ int LetterloomMainFrame::UpdateControls() {
   if (!core->IsProjectSaved()) title += " (not saved)";
   SetTitle(title);
 
-  // Tags: the rows and the selection come from CLetterloomCore::GetTagList here.
-  // Effects: the names from GetEffectList and the selection from
-  // GetSelectedEffect, which also decide whether Save and Delete are enabled.
-  // Style: GetSelectedFontProperties and GetFontSupportedStyles sync the style
-  // and filter controls here, each only where its value differs.
+  wxArrayString tags;
+  wxString selectedTag;
+  core->GetTagList(tags, selectedTag);
+  SyncRows(m_tagList, tags);
+  m_tagList->SetStringSelection(selectedTag);
 
-  // Options the preview cannot show stay hidden, although they are kept in step.
+  wxArrayString effects;
+  wxString selectedEffect;
+  core->GetEffectList(effects);
+  core->GetSelectedEffect(selectedEffect);
+  SyncRows(m_effectChoice, effects);
+  m_effectChoice->SetStringSelection(selectedEffect);
+  m_saveEffect->Enable(selectedEffect == "User defined");
+  m_deleteEffect->Enable(selectedEffect != "User defined" && selectedEffect != "None");
+
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+
+  const wxString size = wxString::Format("%d", style.size);
+  if (m_fontSize->GetValue() != size) m_fontSize->ChangeValue(size);
+  SyncColour(m_fontColor, style.color);
+  SyncColour(m_linkColor, style.linkcolor);
+  SyncColour(m_hoverColor, style.hovercolor);
+  SyncColour(m_backgroundColor, style.backgroundcolor);
+  SyncSlider(m_opacity, style.opacity);
+  SyncChoice(m_alignment, style.align);
+
+  if (m_italic->GetValue() != style.italic) {
+    m_italic->Enable(true);
+    m_italic->SetValue(style.italic);
+  }
+  if (m_bold->GetValue() != style.bold) {
+    m_bold->Enable(true);
+    m_bold->SetValue(style.bold);
+  }
+  // Bold and italic only as far as the font has the variants: without a
+  // bold italic one, bold and italic cannot be combined.
+  bool regular = false, italic = false, bold = false, boldItalic = false;
+  core->GetFontSupportedStyles(style.font, regular, italic, bold, boldItalic);
+  m_italic->Enable(italic);
+  m_bold->Enable(bold);
+  if (boldItalic) {
+    m_italic->Enable(true);
+    m_bold->Enable(true);
+  } else if (style.bold) {
+    m_italic->Enable(false);
+  } else if (style.italic) {
+    m_bold->Enable(false);
+  }
+  if (int(regular) + int(italic) + int(bold) + int(boldItalic) <= 1) {
+    m_italic->Enable(false);
+    m_bold->Enable(false);
+  }
+  SyncCheckBox(m_underline, style.underline);
+
+  const BlurFilter& blur = style.blur;
+  SyncCheckBox(m_blur, blur.enabled);
+  SyncSlider(m_blurHBlur, blur.blurx);
+  SyncSlider(m_blurVBlur, blur.blury);
+  m_blurHBlur->Enable(blur.enabled);
+  m_blurVBlur->Enable(blur.enabled);
+  // Options the preview does not offer stay hidden, though kept in step.
   m_blurGroup->ShowItems(false);
+
+  const DropShadowFilter& shadow = style.dropshadow;
+  SyncCheckBox(m_dropShadow, shadow.enabled);
+  SyncSlider(m_dropShadowAngle, shadow.angle);
+  SyncCheckBox(m_dropShadowKnockout, shadow.knockout);
+  SyncSlider(m_dropShadowDistance, shadow.distance);
+  SyncColour(m_dropShadowColor, shadow.color);
+  SyncSlider(m_dropShadowStrength, shadow.strength);
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           m_dropShadowAngle, m_dropShadowKnockout, m_dropShadowDistance, m_dropShadowColor,
+           m_dropShadowStrength})
+    control->Enable(shadow.enabled);
   m_dropShadowKnockout->Hide();
+
+  const GlowFilter& glow = style.glow;
+  SyncCheckBox(m_glow, glow.enabled);
+  SyncSlider(m_glowStrength, glow.strength);
+  SyncSlider(m_glowHBlur, glow.blurx);
+  SyncSlider(m_glowVBlur, glow.blury);
+  SyncCheckBox(m_glowKnockout, glow.knockout);
+  SyncCheckBox(m_glowInner, glow.inner);
+  // Alpha is shown in percent; the small allowance keeps a stored 0.29 from
+  // showing as 28 through the float's rounding.
+  const int alphaPercent = static_cast<int>(glow.alpha * 100.0 + 1e-4);
+  SyncSlider(m_glowAlpha, alphaPercent);
+  SyncColour(m_glowColor, glow.color);
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           m_glowStrength, m_glowHBlur, m_glowVBlur, m_glowKnockout, m_glowInner, m_glowAlpha,
+           m_glowColor})
+    control->Enable(glow.enabled);
   m_glowInner->Hide();
   m_glowKnockout->Hide();
 
-  // Fonts: the rows and the selection come from GetInstalledFontList here.
-  // Sample text: GetUserText fills the sample-text box here.
+  const BevelFilter& bevel = style.bevel;
+  SyncCheckBox(m_bevel, bevel.enabled);
+  SyncSlider(m_bevelAngle, bevel.angle);
+  SyncSlider(m_bevelDistance, bevel.distance);
+  SyncSlider(m_bevelStrength, bevel.strength);
+  SyncColour(m_bevelHighlightColor, bevel.highlightcolor);
+  SyncColour(m_bevelShadowColor, bevel.shadowcolor);
+  SyncChoice(m_bevelType, bevel.type);
+  for (wxWindow* control : std::initializer_list<wxWindow*>{
+           m_bevelAngle, m_bevelDistance, m_bevelStrength, m_bevelHighlightColor,
+           m_bevelShadowColor, m_bevelType})
+    control->Enable(bevel.enabled);
+
+  wxArrayString fontRows;
+  wxString selectedRow;
+  core->GetInstalledFontList(fontRows, selectedRow);
+  SyncRows(m_fontList, fontRows);
+  const int fontRow = selectedRow.empty() ? wxNOT_FOUND : m_fontList->FindString(selectedRow, true);
+  if (fontRow != wxNOT_FOUND) m_fontList->SetSelection(fontRow);
+
+  wxString sampleText;
+  core->GetUserText(sampleText);
+  // Sent on purpose: the sample-text handler hands the text back to the core.
+  if (m_userText->GetValue() != sampleText) m_userText->SetValue(sampleText);
 
   m_effectsWindow->GetSizer()->Layout();
   m_effectsWindow->FitInside();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -21,6 +22,7 @@
 #include "Interface/letterloommainframe.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
+#include "style/FontProperties.h"
 #include "wxIncludes.h"
 
 namespace {
@@ -134,14 +136,9 @@ TEST_F(MainFrameTest, ControlsStartWithTheirDefaults) {
   auto* bevelType = Find<wxChoice>(Frame::ID_BEVEL_TYPE);
   EXPECT_EQ(wxJoin(bevelType->GetStrings(), ','), "Inner,Outer,Full");
   EXPECT_EQ(bevelType->GetStringSelection(), "Outer");
-  EXPECT_EQ(Find<wxChoice>(Frame::ID_EFFECT_CHOICE)->GetCount(), 0u);
   for (int id : {Frame::ID_BOLD_CHECKBOX, Frame::ID_ITALIC_CHECKBOX, Frame::ID_UNDERLINE_CHECKBOX,
                  Frame::ID_DROPSHADOW_CHECKBOX, Frame::ID_BEVEL_CHECKBOX, Frame::ID_GLOW_CHECKBOX})
     EXPECT_FALSE(Find<wxCheckBox>(id)->GetValue()) << id;
-  auto* fonts = Find<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX);
-  ASSERT_NE(fonts, nullptr);
-  EXPECT_EQ(fonts->GetCount(), 1u);
-  EXPECT_EQ(fonts->GetString(0), "Font1");
   auto* tags = Find<wxListBox>(Frame::ID_TAG_LISTBOX);
   ASSERT_NE(tags, nullptr);
   EXPECT_TRUE(tags->HasFlag(wxLB_SORT));
@@ -155,6 +152,102 @@ TEST_F(MainFrameTest, ControlsStartWithTheirDefaults) {
   EXPECT_EQ(frame->GetName(), "frame");
   EXPECT_EQ(frame->GetToolBar()->GetId(), 10010);
 }
+
+TEST_F(MainFrameTest, FirstRefreshShowsTheCoresState) {
+  Open();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxArrayString effects;
+  core->GetEffectList(effects);
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_EFFECT_CHOICE)->GetStrings(), effects);
+  // The placeholder row is replaced by the core's rows (none in an empty library).
+  wxArrayString rows;
+  wxString selected;
+  core->GetInstalledFontList(rows, selected);
+  EXPECT_EQ(Find<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX)->GetStrings(), rows);
+  // A new style: size 40, its colours and its filters' values, all filters off.
+  EXPECT_EQ(Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX)->GetValue(), "40");
+  EXPECT_EQ(Find<CTextColorPickerCtrl>(Frame::ID_LINKCOLOR)->GetColour(), wxColour(0, 0, 255));
+  EXPECT_EQ(Find<CTextColorPickerCtrl>(Frame::ID_GLOW_COLOR)->GetColour(), wxColour(255, 255, 0));
+  EXPECT_EQ(Find<CTextSlider>(Frame::ID_GLOW_ALPHA)->GetValue(), 25);
+  EXPECT_EQ(Find<CTextSlider>(Frame::ID_DROPSHADOW_DISTANCE)->GetValue(), 4);
+  EXPECT_FALSE(Find<CTextSlider>(Frame::ID_DROPSHADOW_DISTANCE)->IsEnabled());
+  EXPECT_FALSE(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, ControlsFollowTheSelectedTagsStyle) {
+  Open();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxString tag = "h2";
+  ASSERT_GE(core->AddNewTag(tag, true), 0);
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.size = 250;
+  style.align = 2;
+  style.underline = true;
+  style.color = wxColour(0x12, 0x34, 0x56);
+  style.dropshadow.enabled = true;
+  style.dropshadow.distance = 4.7f;
+  style.dropshadow.angle = 300;
+  style.glow.enabled = true;
+  style.glow.alpha = 0.29f;
+  style.bevel.type = 2;
+  core->SetCurrentFontProperties(style);  // calls the window back
+
+  EXPECT_EQ(Find<wxListBox>(Frame::ID_TAG_LISTBOX)->GetStringSelection(), "<h2>");
+  EXPECT_EQ(Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX)->GetValue(), "250");
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_ALIGNMENT_CHOICE)->GetSelection(), 2);
+  EXPECT_TRUE(Find<wxCheckBox>(Frame::ID_UNDERLINE_CHECKBOX)->GetValue());
+  EXPECT_EQ(Find<CTextColorPickerCtrl>(Frame::ID_FONTCOLOR)->GetColour(), style.color);
+  EXPECT_TRUE(Find<wxCheckBox>(Frame::ID_DROPSHADOW_CHECKBOX)->GetValue());
+  EXPECT_EQ(Find<CTextSlider>(Frame::ID_DROPSHADOW_DISTANCE)->GetValue(), 4);
+  EXPECT_TRUE(Find<CTextSlider>(Frame::ID_DROPSHADOW_DISTANCE)->IsEnabled());
+  EXPECT_EQ(Find<CTextSlider>(Frame::ID_DROPSHADOW_ANGLE)->GetValue(), 300);
+  EXPECT_EQ(Find<CTextSlider>(Frame::ID_GLOW_ALPHA)->GetValue(), 29);
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->GetSelection(), 2);
+  EXPECT_FALSE(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->IsEnabled());
+  // Hidden options stay hidden after every refresh.
+  EXPECT_FALSE(Find<wxCheckBox>(Frame::ID_DROPSHADOW_KNOCKOUT)->IsShown());
+  EXPECT_FALSE(Find<wxSlider>(Frame::ID_BLUR_HBLUR)->IsShown());
+  // "User defined" filters: Save on, Delete off.
+  wxString effect;
+  core->GetSelectedEffect(effect);
+  EXPECT_EQ(effect, "User defined");
+  EXPECT_TRUE(Find<wxButton>(Frame::ID_SAVEEFFECT_BUTTON)->IsEnabled());
+  EXPECT_FALSE(Find<wxButton>(Frame::ID_DELETEEFFECT_BUTTON)->IsEnabled());
+}
+
+struct FontVariants {
+  const char* font;
+  bool bold, italic;          // the style asked for
+  bool boldOn, italicOn;      // the boxes enabled afterwards
+};
+class MainFrameFontVariants : public MainFrameTest,
+                              public ::testing::WithParamInterface<FontVariants> {};
+
+TEST_P(MainFrameFontVariants, BoldAndItalicFollowTheFontsVariants) {
+  Open();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxString tag = "h1";
+  ASSERT_GE(core->AddNewTag(tag, true), 0);
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.font = GetParam().font;
+  style.bold = GetParam().bold;
+  style.italic = GetParam().italic;
+  core->SetCurrentFontProperties(style);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_BOLD_CHECKBOX)->IsEnabled(), GetParam().boldOn);
+  EXPECT_EQ(Find<wxCheckBox>(Frame::ID_ITALIC_CHECKBOX)->IsEnabled(), GetParam().italicOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, MainFrameFontVariants,
+    ::testing::Values(FontVariants{"Serif [regular] [bold]", false, false, true, false},
+                      FontVariants{"Serif [regular] [bold]", true, false, true, false},
+                      FontVariants{"Serif [regular] [italic] [bold]", true, false, true, false},
+                      FontVariants{"Serif [regular] [italic] [bold]", false, false, true, true},
+                      FontVariants{"Serif [regular] [bolditalic]", false, false, true, true},
+                      FontVariants{"Serif [bold]", true, false, false, false},
+                      FontVariants{"Serif", false, false, true, true}));
 
 TEST_F(MainFrameTest, ControlFontsAreApplied) {
   Open();
