@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
   printf '</body></html>\n'
 } > "$work/manual.html"
 cp "$source_dir/manual.css" "$work/"
-cp -r "$source_dir/images" "$work/"
+if [ -d "$source_dir/images" ]; then cp -r "$source_dir/images" "$work/"; fi
 mkdir -p "$(dirname "$output")"
 weasyprint --quiet "$work/manual.html" "$output.tmp"
 mv "$output.tmp" "$output"
