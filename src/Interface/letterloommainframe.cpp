@@ -31,7 +31,6 @@
 #include "wxIncludes.h"
 
 wxBEGIN_EVENT_TABLE(LetterloomMainFrame, wxFrame)
-  EVT_CLOSE(LetterloomMainFrame::OnCloseWindow)
   EVT_SIZE(LetterloomMainFrame::OnSize)
   EVT_MENU(ID_MENUITEM_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
   EVT_MENU(ID_TOOL_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
@@ -424,6 +423,7 @@ void LetterloomMainFrame::CreateControls() {
   m_glowVBlur->SetMax(127);
   m_glowStrength->SetMax(15);
 
+  ConnectProjectCommands();
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
                                                         &LetterloomMainFrame::UpdateFlashCB, this);
@@ -841,15 +841,6 @@ void LetterloomMainFrame::StoreGeometry() {
 
 void LetterloomMainFrame::OnSize(wxSizeEvent& event) {
   StoreGeometry();
-  event.Skip();
-}
-
-void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
-  TRACE_MSG(TS_MESSAGE, "Main window is being closed");
-  StoreGeometry();
-  if (wxConfigBase* config = wxConfigBase::Get()) config->Flush();
-  // The project commands' save-before-closing question belongs here: the
-  // close goes on only when the window's save answers 0.
   event.Skip();
 }
 

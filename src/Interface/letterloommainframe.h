@@ -161,6 +161,34 @@ class LetterloomMainFrame : public wxFrame {
   void OnFlashPlayerEraseBackground(wxEraseEvent& event);
   void OnTagListboxLeftUp(wxMouseEvent& event);
 
+  // ---- Project commands: File menu, closing, web-page commands, help ----
+ public:
+  // Saves with the questions the callers ask for: 0 when the caller may go
+  // on (stored, already stored, or the user answered No), LL_ERR_USER_CANCELLED
+  // when the user cancelled, LL_ERR_CANNOT_WRITE when the store failed.
+  int SaveProject(bool chooseFile, bool askFirst, bool overwrite);
+  // Asks to save, starts a new project and opens the file the user picks,
+  // reporting what the core made of it. Always 0.
+  int OpenProject();
+
+ private:
+  void ConnectProjectCommands();
+  void OnMenuitemNew(wxCommandEvent& event);
+  void OnMenuitemOpen(wxCommandEvent& event);
+  void OnMenuitemSave(wxCommandEvent& event);
+  void OnSaveToolClick(wxCommandEvent& event);
+  void OnMenuitemSaveAs(wxCommandEvent& event);
+  void OnMenuitemExit(wxCommandEvent& event);
+  void OnMenuPreviewcurrentprojectClick(wxCommandEvent& event);
+  void OnMenuAddtomywebClick(wxCommandEvent& event);
+  void OnMenuPreviewmywebClick(wxCommandEvent& event);
+  void OnMenuitemHelpClick(wxCommandEvent& event);
+  void OnMenuitemShowdailytipsClick(wxCommandEvent& event);
+  void OnAboutClick(wxCommandEvent& event);
+  // The Get Code command's body, shared with the save that went through the
+  // save dialog.
+  void ShowHowToAddDialog();
+
   wxToolBar* m_toolBar = nullptr;
   wxWebView* m_preview = nullptr;
   wxTextCtrl* m_userText = nullptr;
