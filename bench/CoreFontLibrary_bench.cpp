@@ -2,6 +2,8 @@
 // 100, 1,000 and 10,000 fonts in 50 foundries, and the change check that runs
 // each time the program becomes active.
 #include <benchmark/benchmark.h>
+
+#include "support/BenchEngine.h"
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -88,30 +90,9 @@ BENCHMARK(BM_ChangeCheckWithoutChange)
 }  // namespace
 
 int main(int argc, char** argv) {
-  wxInitializer toolkit;
-  if (!toolkit.IsOk()) return 2;
-
-  // The engine's folders go to a scratch folder; no log file, as in a normal start.
-  std::string scratch = std::string(Platform::GetTempDir().utf8_str()) + "/llfontbenchXXXXXX";
-  if (!mkdtemp(scratch.data())) return 3;
-  const wxString scratchDir = wxString::FromUTF8(scratch);
-  Platform::SetDocumentsDirOverride(scratchDir);
-  Platform::SetProgramDirOverride(scratchDir);
-  wxSetWorkingDirectory(scratchDir);
-  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
-  TraceSystem::GetInstance()->Init("Letterloom", wxString());
-
-  g_core = CLetterloomCore::GetInstance();
-  g_core->Init();
+  bench::BenchEngine engine;
+  if (!engine.IsOk()) return 2;
+  g_core = engine.Core();
   g_core->SetSelectedTag("h1");
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  CLetterloomCore::DestroyInstance();
-  TraceSystem::GetInstance()->Uninit();
-  TraceSystem::DestroyInstance();
-  wxFileName::Rmdir(scratchDir, wxPATH_RMDIR_RECURSIVE);
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // One style edit of the current tag, and the three generated texts of a
 // 50-tag project.
 #include <benchmark/benchmark.h>
+
+#include "support/BenchEngine.h"
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -58,31 +60,13 @@ BENCHMARK(BM_GenerateProjectTexts)->Arg(0)->Arg(1)->ArgName("embedded");
 }  // namespace
 
 int main(int argc, char** argv) {
-  wxInitializer toolkit;
-  if (!toolkit.IsOk()) return 2;
-
-  // The engine's folders go to a scratch folder; no log file, as in a normal start.
-  std::string scratch = std::string(Platform::GetTempDir().utf8_str()) + "/llbenchXXXXXX";
-  if (!mkdtemp(scratch.data())) return 3;
-  Platform::SetDocumentsDirOverride(wxString::FromUTF8(scratch));
-  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
-  TraceSystem::GetInstance()->Init("Letterloom", wxString());
-
-  g_core = CLetterloomCore::GetInstance();
-  g_core->Init();
+  bench::BenchEngine engine;
+  if (!engine.IsOk()) return 2;
+  g_core = engine.Core();
   for (int i = 0; i < 50; ++i) {
     g_core->SetSelectedTag(wxString::Format("t%02d", i));
     g_core->SetCurrentFontProperties(BusyStyle(i));
   }
   g_core->SetUserText("Sample Text");
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  CLetterloomCore::DestroyInstance();
-  TraceSystem::GetInstance()->Uninit();
-  TraceSystem::DestroyInstance();
-  wxFileName::Rmdir(wxString::FromUTF8(scratch), wxPATH_RMDIR_RECURSIVE);
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 // folders, and a style edit of the current tag, which walks the library to
 // track the selected effect.
 #include <benchmark/benchmark.h>
+
+#include "support/BenchEngine.h"
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -59,28 +61,10 @@ BENCHMARK(BM_StyleEditWithEffects)->Arg(10)->Arg(200)->ArgName("effects");
 }  // namespace
 
 int main(int argc, char** argv) {
-  wxInitializer toolkit;
-  if (!toolkit.IsOk()) return 2;
-
-  // The engine's folders go to a scratch folder; no log file, as in a normal start.
-  std::string scratch = std::string(Platform::GetTempDir().utf8_str()) + "/llbenchXXXXXX";
-  if (!mkdtemp(scratch.data())) return 3;
-  Platform::SetDocumentsDirOverride(wxString::FromUTF8(scratch));
-  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
-  TraceSystem::GetInstance()->Init("Letterloom", wxString());
-
-  g_core = CLetterloomCore::GetInstance();
-  g_core->Init();
+  bench::BenchEngine engine;
+  if (!engine.IsOk()) return 2;
+  g_core = engine.Core();
   g_userEffects = g_core->GetUserEffectFolder();
   g_core->SetSelectedTag("h1");
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  CLetterloomCore::DestroyInstance();
-  TraceSystem::GetInstance()->Uninit();
-  TraceSystem::DestroyInstance();
-  wxFileName::Rmdir(wxString::FromUTF8(scratch), wxPATH_RMDIR_RECURSIVE);
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

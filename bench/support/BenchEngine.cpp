@@ -1,0 +1,45 @@
+#include "support/BenchEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/KeyState.h"
+#include "platform/Paths.h"
+#include "trace/TraceSystem.h"
+
+namespace bench {
+
+BenchEngine::BenchEngine() {
+  if (!m_toolkit.IsOk()) return;
+  std::string pattern = std::string(Platform::GetTempDir().utf8_str()) + "/llbenchXXXXXX";
+  if (!mkdtemp(pattern.data())) return;
+  m_scratch = wxString::FromUTF8(pattern);
+  Platform::SetDocumentsDirOverride(m_scratch);
+  Platform::SetProgramDirOverride(m_scratch);
+  wxSetWorkingDirectory(m_scratch);
+  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
+  TraceSystem::GetInstance()->Init("Letterloom", wxString());
+  m_core = CLetterloomCore::GetInstance();
+  m_core->Init();
+}
+
+BenchEngine::~BenchEngine() {
+  if (m_scratch.empty()) return;
+  CLetterloomCore::DestroyInstance();
+  TraceSystem::GetInstance()->Uninit();
+  TraceSystem::DestroyInstance();
+  wxFileName::Rmdir(m_scratch, wxPATH_RMDIR_RECURSIVE);
+}
+
+int RunBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace bench
