@@ -87,6 +87,8 @@ int CLetterloomCore::Init() {
   TRACE_MSG(TS_MESSAGE, "User effect dir is: " + m_userEffectFolder);
   BuildEffectList();
 
+  NewProject();
+
   TRACE_RETURN(0);
 }
 

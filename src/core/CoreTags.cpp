@@ -182,9 +182,9 @@ void CLetterloomCore::ApplyCurrentStyle(const FontProperties& style, bool change
 
   if (changesProject) m_projectSaved = false;
 
-  // Once the embedded preview page is set, the embedded preview save
-  // (SaveProject with an empty path, overwrite and embedded) rewrites the
-  // preview folder here; its result does not matter.
+  // The embedded preview shows the new style once it exists; a failed
+  // rewrite leaves the previous preview (the save traces why).
+  if (!m_embeddedPreviewPage.empty()) SaveProject(wxString(), true, true);
 
   NotifyControlsUpdate();
   NotifyPreviewRefresh();
@@ -194,8 +194,7 @@ int CLetterloomCore::SetUserText(const wxString& text) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
   m_sampleText = text;
-  // Once the embedded preview page is set, the embedded preview save
-  // rewrites the preview folder here, as after a style change.
+  if (!m_embeddedPreviewPage.empty()) SaveProject(wxString(), true, true);
   NotifyPreviewRefresh();
   TRACE_RETURN(0);
 }

@@ -1,10 +1,9 @@
 #include "core/EffectFile.h"
 
-#include <wx/log.h>
-#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 #include "BuildInfo.h"
+#include "core/AtomicFile.h"
 #include "core/ProductInfo.h"
 #include "style/ValueText.h"
 
@@ -31,15 +30,7 @@ bool Write(const wxString& path, const wxString& effectName, const FontPropertie
   wxXmlNode* effect = filters.WriteXml(root, kEffectElement, true);
   effect->AddAttribute(kNameAttribute, effectName);
 
-  // The caller traces the failure; the toolkit's own error boxes stay away.
-  wxLogNull quiet;
-  wxTempFileOutputStream stream(path);
-  if (!stream.IsOk()) return false;
-  if (!document.Save(stream, 1)) {
-    stream.Discard();
-    return false;
-  }
-  return stream.Commit();
+  return AtomicFile::WriteXml(path, document);
 }
 
 }  // namespace EffectFile

@@ -77,8 +77,32 @@ class CLetterloomCore {
   int GetHTMLSampleCodeForBrowser(wxString& text, bool embedded);
 
   // ---- Live preview and web-page preview -----------------------------------
+  // The preview content step: an empty sample text becomes a single space.
+  int BuildHTMLForFlash();
 
   // ---- Project files -------------------------------------------------------
+  // Replaces the project by one tag "h1" in the first installed font, the
+  // effect "None" and the sample text "Sample Text". Always 0.
+  int NewProject();
+  // Opens a project file: 0 (complete), 1 (files it refers to are missing),
+  // 2 (fonts are not available; their tags were dropped) or the negative
+  // code of LoadXMLProject, after which a new project is left.
+  int LoadProject(const wxString& path);
+  // Reads a project file into the current project (the body of LoadProject).
+  int LoadXMLProject(const wxString& path);
+  // With a path and `embedded` false: stores the project file (".xml" added
+  // when missing) and its files folder beside it. With an empty path or
+  // `embedded`: a preview save into a preview folder of the temporary folder
+  // (embedded: the selected tag only); no project file is written.
+  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE.
+  int SaveProject(const wxString& path, bool overwrite, bool embedded);
+  // Writes the project file. 0 or LL_ERR_CANNOT_WRITE; a failed write leaves
+  // the previous file untouched.
+  int SaveXMLProject(const wxString& path, const wxString& projectName,
+                     const wxString& relativeFilesFolder, const wxString& relativeDataFolder,
+                     const wxString& cssFileName, const wxString& samplePageFileName);
+  // Every file the last save wrote or copied, in the order written.
+  const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
 
   // ---- Font library --------------------------------------------------------
   // One installed font: the unit of the font table.
@@ -209,6 +233,34 @@ class CLetterloomCore {
   wxString m_sampleText;
 
   // ---- Preview state -------------------------------------------------------
+
+  // ---- Project files state -------------------------------------------------
+  // The names and folders of one save (see SaveProject).
+  struct SaveLayout {
+    wxString projectFile;
+    wxString projectName;
+    wxString baseFolder;
+    wxString relativeFilesFolder;
+    wxString filesFolder;
+    wxString relativeDataFolder;
+    wxString dataFolder;
+    wxString cssFileName;
+    wxString cssFile;
+    wxString samplePage;
+    wxString fontsFolder;
+  };
+  // A store's layout from the chosen project file path.
+  static SaveLayout StoreLayout(const wxString& path);
+  // A preview save's layout: a new preview folder in the temporary folder, or
+  // the folder of the page that the last preview save of that kind wrote.
+  SaveLayout PreviewLayout(bool embedded) const;
+  // Copies every tag's font movie (and, unless embedded, its preview image)
+  // into the fonts folder.
+  void CopyFonts(const SaveLayout& layout, bool embedded);
+  // Records a file the current save wrote.
+  void NoteWritten(const wxString& path) { m_lastSaveFiles.Add(path); }
+
+  wxArrayString m_lastSaveFiles;
 
   // ---- Font library state --------------------------------------------------
   // Enters the fonts of one font folder (its files, then its foundry

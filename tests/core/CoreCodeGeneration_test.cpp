@@ -255,6 +255,8 @@ TEST_F(CoreCodeGenerationTest, EmbeddedCssAndPageUseTheSelectedStyleUnderH1) {
 }
 
 TEST_F(CoreCodeGenerationTest, AProjectWithoutTagsGivesTheFrameOnly) {
+  // As a project file whose every tag was dropped leaves it.
+  CoreTestAccess::RemoveAllTags(core);
   EXPECT_EQ(Css(false), "");
   EXPECT_EQ(Snippet(false),
             std::string(kSnippetHead) + kOptions + "\tsIFR.activate();\n" + kSnippetTail);

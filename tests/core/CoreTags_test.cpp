@@ -99,13 +99,11 @@ TEST_F(CoreTagsTest, StandardTagCheckIsTraced) {
 }
 
 TEST_F(CoreTagsTest, WithoutStandardTagsNothingIsStandard) {
+  // Released, the core has no standard tags until Init starts a new project.
   core->Release();
-  core->Init();
   EXPECT_FALSE(core->IsAStandardTag("h1"));
-  wxArrayString unused;
-  unused.Add("stale");
-  EXPECT_EQ(core->GetUnusedTagList(unused), 0);
-  EXPECT_TRUE(unused.empty());
+  core->Init();
+  EXPECT_TRUE(core->IsAStandardTag("h1"));
 }
 
 // ---- Adding ------------------------------------------------------------------
@@ -462,8 +460,9 @@ TEST_F(CoreTagsTest, EveryOperationWaitsForInitialisation) {
   EXPECT_EQ(text, "keep");
   EXPECT_EQ(style.size, 7);
   EXPECT_FALSE(flag);
+  // Init starts a new project of its own.
   core->Init();
-  EXPECT_EQ(Tags(), "");
+  EXPECT_EQ(Tags(), "<h1>");
 }
 
 }  // namespace

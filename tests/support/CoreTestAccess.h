@@ -12,6 +12,7 @@ class CoreTestAccess {
   }
   // As a stored or loaded project leaves it.
   static void SetProjectSaved(CLetterloomCore* core, bool saved) { core->m_projectSaved = saved; }
+  static void RemoveAllTags(CLetterloomCore* core) { core->m_tagStyles.clear(); }
   static const CLetterloomCore::TagStyleMap& TagStyles(CLetterloomCore* core) {
     return core->m_tagStyles;
   }

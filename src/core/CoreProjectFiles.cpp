@@ -1,0 +1,475 @@
+// Project files: starting a new project, storing a project (the project file
+// and the web folder beside it), the preview saves that write the same web
+// output into the temporary folder, and opening a project file again.
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <cstdint>
+#include <ctime>
+#include <set>
+
+#include "BuildInfo.h"
+#include "core/AtomicFile.h"
+#include "core/EffectFile.h"
+#include "core/FontNames.h"
+#include "core/LetterloomCore.h"
+#include "core/ProductInfo.h"
+#include "core/SifrCode.h"
+#include "platform/Paths.h"
+#include "style/StyleXml.h"
+#include "style/ValueText.h"
+
+using StyleXml::AddElementFirst;
+
+namespace {
+
+const wxString kRootName = "LetterloomProject";
+// The root of the earlier project format, which this version cannot read.
+const wxString kOldRootName = "brasswingletterloom";
+// The sIFR support files lie in this folder below the working folder.
+const wxString kSupportFolder = "sIFR";
+const wxString kFilesFolderSuffix = " files/";
+const wxString kEmbeddedPreviewStem = "ltmembeddedpreview";
+const wxString kBrowserPreviewStem = "ltmpreview";
+
+// A relative path is taken from the working folder, so that a project file
+// given as a bare name never puts its web folder at the root of the disk.
+wxString Absolute(const wxString& path) {
+  wxFileName name(path);
+  if (name.IsAbsolute()) return path;
+  name.MakeAbsolute();
+  return name.GetFullPath();
+}
+
+const wxXmlNode* FirstElement(const wxXmlNode* parent) {
+  for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+    if (child->GetType() == wxXML_ELEMENT_NODE) return child;
+  return nullptr;
+}
+
+const wxXmlNode* NextElement(const wxXmlNode* node) {
+  for (const wxXmlNode* next = node->GetNext(); next; next = next->GetNext())
+    if (next->GetType() == wxXML_ELEMENT_NODE) return next;
+  return nullptr;
+}
+
+// A "dir" or "filename" of a project file may only lead below the project's
+// folder: no absolute path, no drive, no ".." component (either separator).
+bool StaysBelowFolder(const wxString& part) {
+  if (part.StartsWith("/") || part.StartsWith("\\")) return false;
+  if (part.length() >= 2 && part[1] == ':') return false;
+  wxString component;
+  for (const wxUniChar c : part + "/") {
+    if (c == '/' || c == '\\') {
+      if (component == "..") return false;
+      component.clear();
+    } else {
+      component += c;
+    }
+  }
+  return true;
+}
+
+// Font names that could lead out of a font folder are never entered into
+// the font table.
+bool HasPathCharacters(const wxString& name) {
+  return name.Contains("/") || name.Contains("\\") || name.Contains(":");
+}
+
+// A folder and a name inside it, without doubling a separator the folder
+// already ends in.
+wxString InFolder(const wxString& folder, const wxString& name) {
+  if (folder.EndsWith("/") || folder.EndsWith(Platform::PathSeparator())) return folder + name;
+  return Platform::JoinPath(folder, name);
+}
+
+bool IsFontRow(const wxString& row) { return row.StartsWith("<TABLE fontfullpath=\""); }
+
+bool IsProjectTag(const CLetterloomCore::TagStyleMap::value_type& entry) {
+  return !entry.first.empty() && !entry.second.font.empty();
+}
+
+}  // namespace
+
+// ---- New project ---------------------------------------------------------------
+
+int CLetterloomCore::NewProject() {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  m_standardTags.clear();
+  for (int level = 1; level <= 6; ++level) m_standardTags.Add(wxString::Format("<h%d>", level));
+
+  m_selectedTag = "h1";
+  m_sampleText = "Sample Text";
+  m_tagStyles.clear();
+  m_tagStyles[m_selectedTag] = FontProperties();
+
+  wxArrayString rows;
+  wxString selectedRow;
+  GetInstalledFontList(rows, selectedRow);
+  if (!rows.empty()) {
+    SelectInstalledFont(rows[0], true, false, false);
+    // The first row is a heading, and a list of fewer than four rows refuses
+    // to move the selection from it: take the first font row then.
+    if (m_tagStyles[m_selectedTag].font.empty()) {
+      for (const wxString& row : rows) {
+        if (IsFontRow(row)) {
+          SelectInstalledFont(row, true, false, false);
+          break;
+        }
+      }
+    }
+  }
+  SetSelectedEffect(EffectFile::kNone);
+
+  m_projectPath.clear();
+  m_projectName.clear();
+  m_projectSaved = false;
+  // The page of the project stored last belongs to that project: a browser
+  // preview of this one must not rewrite its folder.
+  m_browserPreviewPage.clear();
+
+  BuildHTMLForFlash();
+  NotifyControlsUpdate();
+  NotifyPreviewRefresh();
+  TRACE_RETURN(0, "Project has been reseted");
+}
+
+// ---- Storing and preview saves -------------------------------------------------
+
+CLetterloomCore::SaveLayout CLetterloomCore::StoreLayout(const wxString& path) {
+  SaveLayout layout;
+  wxString file = path;
+  if (!file.Lower().EndsWith(".xml")) file += ".xml";
+  layout.projectFile = Absolute(file);
+  layout.projectName = FontNames::BaseName(FontNames::LastComponent(layout.projectFile));
+  layout.baseFolder = FontNames::ParentOf(layout.projectFile) + "/";
+  return layout;
+}
+
+CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) const {
+  SaveLayout layout;
+  const wxString& page = embedded ? m_embeddedPreviewPage : m_browserPreviewPage;
+  if (page.empty()) {
+    const std::uint32_t seconds = static_cast<std::uint32_t>(std::time(nullptr));
+    const wxString folder =
+        Platform::GetTempDir() + wxFILE_SEP_PATH +
+        (embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem) +
+        wxString::Format("%ld", static_cast<long>(seconds));
+    layout.projectName = folder.AfterLast(wxFILE_SEP_PATH);
+    layout.baseFolder = folder.BeforeLast(wxFILE_SEP_PATH) + "/";
+  } else {
+    // ".../name files/name.html" -> ".../name files" -> ".../name".
+    const wxString named = page.BeforeLast('/').BeforeLast(' ');
+    layout.projectName = named.AfterLast('/');
+    layout.baseFolder = named.BeforeLast('/') + "/";
+  }
+  return layout;
+}
+
+void CLetterloomCore::CopyFonts(const SaveLayout& layout, bool embedded) {
+  // Tags in one font share one copy.
+  std::set<wxString> copied;
+  for (const auto& entry : m_tagStyles) {
+    if (!IsProjectTag(entry)) {
+      TRACE_MSG(TS_WARNING, "Empty string found in map");
+      continue;
+    }
+    if (embedded && entry.first != m_selectedTag) continue;
+    if (!wxDirExists(layout.fontsFolder)) wxMkdir(layout.fontsFolder);
+
+    const wxString movie = SifrCode::FontMovieFileName(entry.second);
+    if (!copied.insert(movie).second) continue;
+    wxString source;
+    FindInstalledFont(entry.second.foundry, entry.second.font, source);
+    const wxString target = layout.fontsFolder + movie;
+    if (AtomicFile::Copy(source, target))
+      NoteWritten(target);
+    else
+      TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " + target);
+    if (embedded) continue;
+
+    // The preview image is optional: a font without one is fine.
+    wxFileName image(source);
+    image.SetExt("png");
+    const wxString imageTarget = layout.fontsFolder + movie.Left(movie.length() - 4) + ".png";
+    if (!source.empty() && AtomicFile::Copy(image.GetFullPath(), imageTarget))
+      NoteWritten(imageTarget);
+  }
+}
+
+int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  const bool preview = path.empty() || embedded;
+  if (preview) overwrite = true;
+  m_lastSaveFiles.clear();
+
+  SaveLayout layout = preview ? PreviewLayout(embedded) : StoreLayout(path);
+  layout.relativeFilesFolder = layout.projectName + kFilesFolderSuffix;
+  layout.filesFolder = layout.baseFolder + layout.relativeFilesFolder;
+  layout.relativeDataFolder = layout.relativeFilesFolder + SifrCode::kDataFolder;
+  layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
+  layout.cssFileName = SifrCode::kCssFileName;
+  layout.cssFile = layout.dataFolder + layout.cssFileName;
+  const wxString samplePageName = layout.projectName + ".html";
+  layout.samplePage = layout.filesFolder + samplePageName;
+  layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
+
+  TRACE_MSG(TS_MESSAGE, preview ? "Saving project for previewing" : "Saving project for storing:");
+  TRACE_MSG(TS_MESSAGE, "Project path is " + layout.projectFile);
+  TRACE_MSG(TS_MESSAGE, "Project name is " + layout.projectName);
+  TRACE_MSG(TS_MESSAGE, "Project base directory is " + layout.baseFolder);
+  TRACE_MSG(TS_MESSAGE, "Project relative data directory is " + layout.relativeFilesFolder);
+  TRACE_MSG(TS_MESSAGE, "Project data base directory is " + layout.filesFolder);
+  TRACE_MSG(TS_MESSAGE, "Project relative HTML data directory is " + layout.relativeDataFolder);
+  TRACE_MSG(TS_MESSAGE, "Project HTML data directory is " + layout.dataFolder);
+  TRACE_MSG(TS_MESSAGE, "Project CSS file name is " + layout.cssFileName);
+  TRACE_MSG(TS_MESSAGE, "Project CSS file is " + layout.cssFile);
+  TRACE_MSG(TS_MESSAGE, "Project HTML sample file is " + layout.samplePage);
+
+  // Every failure below is traced; the toolkit's error boxes stay away.
+  wxLogNull quiet;
+  if (!wxDirExists(layout.baseFolder))
+    wxFileName::Mkdir(layout.baseFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  if (!wxDirExists(layout.baseFolder))
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create base directory");
+  if (wxDirExists(layout.filesFolder)) {
+    if (!overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "Data base dir already exists");
+  } else if (!wxMkdir(layout.filesFolder)) {
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create data base directory");
+  }
+  if (wxDirExists(layout.dataFolder)) {
+    if (!overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "HTML data dir already exists");
+  } else if (!wxMkdir(layout.dataFolder)) {
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create HTML data directory");
+  }
+
+  // Until the support files ship, their copies fail; that is no error.
+  for (const wxString& file : m_supportFiles) {
+    const wxString target = layout.dataFolder + file;
+    if (AtomicFile::Copy(Platform::JoinPath(kSupportFolder, file), target)) NoteWritten(target);
+  }
+
+  CopyFonts(layout, embedded);
+
+  wxString text;
+  if (GetCSSCode(text, embedded) < 0)
+    TRACE_MSG(TS_ERROR, "Unable to get CSS sample code");
+  else if (!AtomicFile::WriteText(layout.cssFile, text))
+    TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
+  else
+    NoteWritten(layout.cssFile);
+
+  if (GetHTMLSampleCodeForBrowser(text, embedded) < 0)
+    TRACE_MSG(TS_ERROR, "Unable to get HTML sample code");
+  else if (!AtomicFile::WriteText(layout.samplePage, text))
+    TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
+  else
+    NoteWritten(layout.samplePage);
+
+  if (preview) {
+    (embedded ? m_embeddedPreviewPage : m_browserPreviewPage) = layout.samplePage;
+    TRACE_RETURN(0);
+  }
+
+  if (SaveXMLProject(layout.projectFile, layout.projectName, layout.relativeFilesFolder,
+                     layout.relativeDataFolder, layout.cssFileName, samplePageName) != 0)
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error while saving XML project file");
+  NoteWritten(layout.projectFile);
+
+  m_projectPath = layout.projectFile;
+  m_projectName = layout.projectName;
+  m_projectSaved = true;
+  m_browserPreviewPage = layout.samplePage;
+  NotifyControlsUpdate();
+  TRACE_RETURN(0);
+}
+
+int CLetterloomCore::SaveXMLProject(const wxString& path, const wxString& projectName,
+                                   const wxString& relativeFilesFolder,
+                                   const wxString& relativeDataFolder,
+                                   const wxString& cssFileName,
+                                   const wxString& samplePageFileName) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  wxXmlDocument document;
+  document.SetVersion("1.0");
+  document.SetFileEncoding("UTF-8");
+  auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kRootName);
+  root->AddAttribute("appname", Product::kAppName);
+  root->AddAttribute("version", Product::kVersion);
+  root->AddAttribute("build", ValueText::FromInt(LETTERLOOM_BUILD_NUMBER));
+  document.SetRoot(root);
+
+  // Each element lands in front of its earlier siblings, so the file lists
+  // them in the reverse order of adding.
+  wxXmlNode* project = AddElementFirst(root, "project");
+  project->AddAttribute("projectname", projectName);
+  wxXmlNode* files = AddElementFirst(project, "files");
+
+  wxXmlNode* basics = AddElementFirst(files, "basics");
+  for (const wxString& supportFile : m_supportFiles) {
+    wxXmlNode* file = AddElementFirst(basics, "file");
+    file->AddAttribute("filename", supportFile);
+    file->AddAttribute("dir", relativeDataFolder);
+  }
+
+  wxXmlNode* fonts = AddElementFirst(files, "fonts");
+  for (const auto& entry : m_tagStyles) {
+    if (!IsProjectTag(entry)) {
+      TRACE_MSG(TS_WARNING, "Empty string found in map");
+      continue;
+    }
+    wxXmlNode* font = AddElementFirst(fonts, "font");
+    font->AddAttribute("filename", SifrCode::FontMovieFileName(entry.second));
+    font->AddAttribute("dir", relativeDataFolder + SifrCode::kFontsFolder);
+    font->AddAttribute("fontname", entry.second.font);
+    font->AddAttribute("foundryname", entry.second.foundry);
+  }
+
+  wxXmlNode* example = AddElementFirst(files, "example");
+  wxXmlNode* page = AddElementFirst(example, "htmlfile");
+  page->AddAttribute("filename", samplePageFileName);
+  page->AddAttribute("dir", relativeFilesFolder);
+  wxXmlNode* css = AddElementFirst(example, "cssfile");
+  css->AddAttribute("filename", cssFileName);
+  css->AddAttribute("dir", relativeDataFolder);
+
+  wxXmlNode* tags = AddElementFirst(project, "tags");
+  for (const auto& entry : m_tagStyles)
+    if (IsProjectTag(entry)) entry.second.WriteXml(tags, entry.first, false);
+
+  // Written beside the old file and renamed over it: a failed write leaves
+  // the previous project file as it was.
+  if (!AtomicFile::WriteXml(path, document, true))
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error when saving XML to " + path);
+  TRACE_RETURN(0);
+}
+
+// ---- Opening -----------------------------------------------------------------
+
+int CLetterloomCore::LoadProject(const wxString& path) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  TRACE_MSG(TS_MESSAGE, "Loading project from: " + path);
+  const wxString file = Absolute(path);
+  NewProject();
+  const int result = LoadXMLProject(file);
+  if (result < 0) {
+    NewProject();
+    TRACE_RETURN(result, "Unable to load the XML file");
+  }
+  m_projectPath = file;
+  m_projectSaved = true;
+  for (const auto& entry : m_tagStyles) {
+    if (!entry.first.empty()) {
+      SetSelectedTag(entry.first);
+      break;
+    }
+  }
+  BuildHTMLForFlash();
+  NotifyControlsUpdate();
+  NotifyPreviewRefresh();
+  TRACE_MSG(TS_MESSAGE, "Project successfully loaded");
+  TRACE_RETURN(result);
+}
+
+int CLetterloomCore::LoadXMLProject(const wxString& path) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  const wxString file = Absolute(path);
+  wxXmlDocument document;
+  {
+    wxLogNull quiet;
+    if (!wxFileExists(file) || !document.Load(file))
+      TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "Unable to create the XML object");
+  }
+  const wxXmlNode* root = document.GetRoot();
+  if (!root) TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "No root in this file");
+  if (root->GetName() == kOldRootName)
+    TRACE_RETURN(LL_ERR_OLD_PROJECT,
+                 "This project has been saved with an old and incompatible version of Letterloom");
+  if (root->GetName() != kRootName)
+    TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "This is not a Letterloom project");
+
+  const wxXmlNode* project = FirstElement(root);
+  wxString projectName;
+  if (!project || !project->GetAttribute("projectname", &projectName))
+    TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "No projects in this file");
+  m_projectName = projectName;
+
+  const wxXmlNode* tags = nullptr;
+  const wxXmlNode* files = nullptr;
+  for (const wxXmlNode* child = FirstElement(project); child; child = NextElement(child)) {
+    if (child->GetName() == "tags") tags = child;
+    if (child->GetName() == "files") files = child;
+  }
+  if (!tags || !files) TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "Invalid file format in XML file");
+
+  // The files the project refers to, relative to the project file's folder.
+  const wxString folder = FontNames::ParentOf(file);
+  bool filesMissing = false;
+  bool fontsUnavailable = false;
+  for (const wxXmlNode* group = FirstElement(files); group; group = NextElement(group)) {
+    const bool fontGroup = group->GetName() == "fonts";
+    for (const wxXmlNode* item = FirstElement(group); item; item = NextElement(item)) {
+      wxString fileName, dir;
+      if (!item->GetAttribute("filename", &fileName) || !item->GetAttribute("dir", &dir)) continue;
+      const wxString fontName = item->GetAttribute("fontname");
+      const wxString foundryName = item->GetAttribute("foundryname");
+      const wxString referenced = InFolder(InFolder(folder, dir), fileName);
+      const bool present =
+          StaysBelowFolder(dir) && StaysBelowFolder(fileName) && wxFileExists(referenced);
+      wxString installedPath;
+      const bool installed = fontGroup && FindInstalledFont(foundryName, fontName, installedPath);
+
+      if (!present) {
+        if (fontGroup) {
+          if (!installed) {
+            fontsUnavailable = true;
+            TRACE_MSG(TS_ERROR, "This font won't be available: " + fontName);
+          } else {
+            TRACE_MSG(TS_MESSAGE, "Using the installed version of: " + fontName);
+          }
+        }
+        filesMissing = true;
+        TRACE_MSG(TS_WARNING, "File missing: " + dir + wxFILE_SEP_PATH + fileName);
+      } else if (fontGroup && !installed) {
+        if (HasPathCharacters(fontName) || HasPathCharacters(foundryName)) {
+          fontsUnavailable = true;
+          TRACE_MSG(TS_ERROR, "This font won't be available: " + fontName);
+        } else {
+          // Stands in for the missing installation until the next rebuild.
+          AddFontEntry(FontEntry{foundryName, fontName, referenced});
+          TRACE_MSG(TS_MESSAGE, "Using the project version of: " + fontName);
+        }
+      }
+    }
+  }
+  if (filesMissing) TRACE_MSG(TS_WARNING, "Some files are missing");
+  if (fontsUnavailable) TRACE_MSG(TS_ERROR, "Some fonts are not available");
+
+  if (!FirstElement(tags)) TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "No tags in this project");
+  for (const wxXmlNode* element = FirstElement(tags); element; element = NextElement(element)) {
+    const wxString tag = element->GetName();
+    // The name becomes a selector and a script variable of the generated
+    // code: only a proper tag name may enter the project.
+    bool usable = CleanTag(tag) == tag;
+    if (usable) {
+      FontProperties& style = m_tagStyles[tag];
+      wxString fontPath;
+      usable = style.ReadXml(element, false) && FindInstalledFont(style.foundry, style.font, fontPath);
+    }
+    if (!usable) {
+      m_tagStyles.erase(tag);
+      TRACE_MSG(TS_ERROR, "This tag won't be available: " + tag + " (XML error or font unavailable?)");
+    }
+  }
+
+  if (fontsUnavailable) TRACE_RETURN(2, "Some errors happened while loading");
+  if (filesMissing) TRACE_RETURN(1, "Some warnings happened while loading");
+  TRACE_RETURN(0);
+}
