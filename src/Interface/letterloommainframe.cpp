@@ -33,8 +33,6 @@
 wxBEGIN_EVENT_TABLE(LetterloomMainFrame, wxFrame)
   EVT_CLOSE(LetterloomMainFrame::OnCloseWindow)
   EVT_SIZE(LetterloomMainFrame::OnSize)
-  EVT_MENU(ID_MENUITEM_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
-  EVT_MENU(ID_TOOL_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
   EVT_TIMER(ID_PREVIEW_TIMER, LetterloomMainFrame::OnPreviewTimer)
 wxEND_EVENT_TABLE()
 
@@ -423,6 +421,8 @@ void LetterloomMainFrame::CreateControls() {
   m_glowHBlur->SetMax(127);
   m_glowVBlur->SetMax(127);
   m_glowStrength->SetMax(15);
+
+  ConnectTagEffectFontCommands();
 
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
@@ -851,11 +851,6 @@ void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
   // The project commands' save-before-closing question belongs here: the
   // close goes on only when the window's save answers 0.
   event.Skip();
-}
-
-void LetterloomMainFrame::OnMenuitemExporteffectClick(wxCommandEvent&) {
-  // Exporting the selected effect (CLetterloomCore::ExportEffect with the
-  // folder the user picks) is one of the effect commands.
 }
 
 void LetterloomMainFrame::OnFlashPlayerSize(wxSizeEvent& event) {
