@@ -36,12 +36,12 @@ const char kNotRecommended[] =
 
 class TagCommandsTest : public test::TagCommandsFixture {
  protected:
-  wxString BoxSets() {
+  std::string BoxSets() {
     wxString text;
     for (const DialogCall& call : Calls("message"))
       text += (text.empty() ? "" : " ") + SetName(call.style) + "@" +
               (call.parent == frame ? "window" : call.parent ? "other" : "none");
-    return text;
+    return Text(text);
   }
   wxString Picked(const wxString& name, const wxString& text) {
     const wxString folder = root / "picked";
@@ -152,7 +152,7 @@ TEST_P(AddTagTest, DialogAnswerDecidesWhatIsAddedAndShown) {
 
   wxString boxes(c.boxes);
   boxes.Replace("<NR>", kNotRecommended);
-  EXPECT_EQ(Boxes(), boxes);
+  EXPECT_EQ(Boxes(), Text(boxes));
   EXPECT_EQ(BoxSets(), c.sets);
   EXPECT_EQ(TagList(), c.tags);
   EXPECT_TRUE(LogText().Contains(c.trace)) << c.trace;
@@ -216,7 +216,7 @@ TEST_P(RenameTagTest, SelectedTagIsRenamedOrTheReasonShown) {
 
   wxString boxes(c.boxes);
   boxes.Replace("<NR>", kNotRecommended);
-  EXPECT_EQ(Boxes(), boxes);
+  EXPECT_EQ(Boxes(), Text(boxes));
   EXPECT_EQ(TagList(), c.tags);
   EXPECT_TRUE(LogText().Contains("User requests to rename tag: <h2>"));
   EXPECT_TRUE(LogText().Contains(wxString::Format(
@@ -426,7 +426,7 @@ TEST_P(DeleteEffectTest, ConfirmedDeletionRemovesTheEffect) {
   wxString boxes(c.boxes);
   boxes.Replace("<SURE>", kSureEffect);
   boxes.Replace("<SYSTEM>", kSystemEffect);
-  EXPECT_EQ(Boxes(), boxes);
+  EXPECT_EQ(Boxes(), Text(boxes));
   EXPECT_EQ(BoxSets(), c.sets);
   EXPECT_EQ(EffectChoice(), c.choice);
   EXPECT_EQ(wxFileExists(file), c.fileRemains);
@@ -506,7 +506,7 @@ TEST_P(ExportTest, ChosenFolderReceivesTheEffectFile) {
   wxString boxes(c.boxes);
   boxes.Replace("<OVERWRITE>", kOverwrite);
   boxes.Replace("<TARGET>", target);
-  EXPECT_EQ(Boxes(), boxes);
+  EXPECT_EQ(Boxes(), Text(boxes));
   EXPECT_EQ(BoxSets(), c.sets);
   EXPECT_EQ(test::ReadFileText(target) == test::ReadFileText(UserEffect("Warm.xml")), c.written);
 }
@@ -552,8 +552,8 @@ TEST_F(TagCommandsTest, ImportOfThreeFilesWithOneBadShowsOneBox) {
   EXPECT_EQ(chooser[0].style, wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW);
   EXPECT_EQ(chooser[0].parent, frame);
   EXPECT_EQ(Boxes(),
-            "Unable to import: 2 effects have been imported:\n - Alpha\n - Beta\n\n"
-            "These effect files could not be imported:\n - " + files[1]);
+            Text("Unable to import: 2 effects have been imported:\n - Alpha\n - Beta\n\n"
+                 "These effect files could not be imported:\n - " + files[1]));
   EXPECT_EQ(BoxSets(), "Error@window");
   EXPECT_EQ(EffectChoice(), "None|User defined|Alpha|Beta|Shadowy|Warm selected None");
   const wxString log = LogText();
@@ -578,9 +578,9 @@ TEST_F(TagCommandsTest, ImportOfOnlyBadFilesCountsNone) {
   files.Add(root / "picked" + "/missing.xml");
   Dialogs().fileAnswers.push_back(files);
   Run(Frame::ID_MENUITEM_IMPORTEFFECTS);
-  EXPECT_EQ(Boxes(), "Unable to import: 0 effects have been imported\n\n"
-                     "These effect files could not be imported:\n - " +
-                         files[0] + "\n - " + files[1]);
+  EXPECT_EQ(Boxes(), Text("Unable to import: 0 effects have been imported\n\n"
+                          "These effect files could not be imported:\n - " +
+                          files[0] + "\n - " + files[1]));
 }
 
 TEST_F(TagCommandsTest, ImportCancelledShowsNothing) {
@@ -621,7 +621,7 @@ TEST_F(TagCommandsTest, FontsThatAllFailStillSaySomeFontsImported) {
   Run(Frame::ID_TOOL_IMPORTFONTS);
   const wxString report =
       "These files could not be imported:\n\n - " + files[0] + "\n - " + files[1];
-  EXPECT_EQ(Boxes(), "Some fonts imported: " + report);
+  EXPECT_EQ(Boxes(), Text("Some fonts imported: " + report));
   EXPECT_EQ(BoxSets(), "Information@window");
   EXPECT_TRUE(LogText().Contains(report));
 }
@@ -633,7 +633,8 @@ TEST_F(TagCommandsTest, FontsRefusedForWantOfAFontFolderAreReportedAsNotImported
   files.Add(Picked("Plain_Face.swf", "FWS plain"));
   Dialogs().fileAnswers.push_back(files);
   Run(Frame::ID_MENUITEM_IMPORTFONTS);
-  EXPECT_EQ(Boxes(), "Some fonts imported: These files could not be imported:\n\n - " + files[0]);
+  EXPECT_EQ(Boxes(),
+            Text("Some fonts imported: These files could not be imported:\n\n - " + files[0]));
 }
 
 TEST_F(TagCommandsTest, RefreshFontListReadsTheFontFoldersAgain) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Interface/MessageSets.h"
 #include "Interface/WindowFixture.h"
@@ -70,12 +71,15 @@ class TagCommandsFixture : public WindowFixture {
       if (call.kind == kind) found.push_back(call);
     return found;
   }
+  // Texts are compared as UTF-8 strings, which failed checks print as text.
+  static std::string Text(const wxString& text) { return std::string(text.utf8_str()); }
+
   // Every message box as "caption: text", separated by " | ".
-  wxString Boxes() {
+  std::string Boxes() {
     wxString text;
     for (const DialogCall& call : Calls("message"))
       text += (text.empty() ? "" : " | ") + call.caption + ": " + call.message;
-    return text;
+    return Text(text);
   }
 
   // Sends the event of one route: a button's click from the button, a
@@ -135,9 +139,9 @@ class TagCommandsFixture : public WindowFixture {
   }
 
   // The tags as the window's list shows them, and the selected one.
-  wxString TagList() {
+  std::string TagList() {
     auto* list = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_TAG_LISTBOX, frame), wxListBox);
-    return wxJoin(list->GetStrings(), ' ', '\0') + " selected " + list->GetStringSelection();
+    return Text(wxJoin(list->GetStrings(), ' ', '\0') + " selected " + list->GetStringSelection());
   }
   void SelectTag(const wxString& tag) { ASSERT_EQ(core->SetSelectedTag(tag), 0); }
   wxString AddTag(const wxString& tag) {
@@ -146,9 +150,11 @@ class TagCommandsFixture : public WindowFixture {
     return name;
   }
   // The effect chooser's entries, and the selected one.
-  wxString EffectChoice() {
-    auto* choice = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_EFFECT_CHOICE, frame), wxChoice);
-    return wxJoin(choice->GetStrings(), '|', '\0') + " selected " + choice->GetStringSelection();
+  std::string EffectChoice() {
+    auto* choice =
+        wxDynamicCast(wxWindow::FindWindowById(Frame::ID_EFFECT_CHOICE, frame), wxChoice);
+    return Text(wxJoin(choice->GetStrings(), '|', '\0') + " selected " +
+                choice->GetStringSelection());
   }
   void SelectEffect(const wxString& name) { ASSERT_EQ(core->SetSelectedEffect(name), 0); }
 
