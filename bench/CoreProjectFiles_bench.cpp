@@ -3,20 +3,14 @@
 // the engine's own share can be read off), and a full store of a 100-tag
 // project.
 #include <benchmark/benchmark.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/init.h>
-#include <wx/utils.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "core/AtomicFile.h"
 #include "core/LetterloomCore.h"
-#include "core/SifrCode.h"
-#include "platform/KeyState.h"
 #include "platform/Paths.h"
-#include "trace/TraceSystem.h"
+#include "support/BenchEngine.h"
 
 namespace {
 
@@ -95,7 +89,7 @@ void BM_PreviewFileWritesAlone(benchmark::State& state) {
   int step = 0;
   const wxString target = g_scratch + "/alone files/";
   wxFileName::Mkdir(target + "letterloomdata/fonts", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  const wxString font = g_scratch + "/Program/Fonts/Type_House/Big_Font_0.swf";
+  const wxString font = g_scratch + "/Fonts/Type_House/Big_Font_0.swf";
   for (auto _ : state) {
     for (const char* file : kSupportFiles)
       AtomicFile::Copy(Platform::JoinPath("sIFR", file), target + "letterloomdata/" + file);
@@ -134,36 +128,16 @@ BENCHMARK(BM_Store100Tags)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  wxInitializer toolkit;
-  if (!toolkit.IsOk()) return 2;
-
-  std::string scratch = std::string(Platform::GetTempDir().utf8_str()) + "/llbenchXXXXXX";
-  if (!mkdtemp(scratch.data())) return 3;
-  g_scratch = wxString::FromUTF8(scratch);
-  const wxString program = g_scratch + "/Program";
+  bench::BenchEngine engine;
+  if (!engine.IsOk()) return 2;
+  g_core = engine.Core();
+  g_scratch = engine.Scratch();
+  // The scratch folder is the program's folder: its fonts and sIFR files.
   for (int i = 0; i < kFonts; ++i) {
-    Put(wxString::Format("%s/Fonts/Type_House/Big_Font_%d.swf", program, i), kMovieBytes);
-    Put(wxString::Format("%s/Fonts/Type_House/Big_Font_%d.png", program, i), 6 * 1024);
+    Put(wxString::Format("%s/Fonts/Type_House/Big_Font_%d.swf", g_scratch, i), kMovieBytes);
+    Put(wxString::Format("%s/Fonts/Type_House/Big_Font_%d.png", g_scratch, i), 6 * 1024);
   }
-  for (size_t i = 0; i < 4; ++i) Put(program + "/sIFR/" + kSupportFiles[i], kSupportSizes[i]);
-  wxMkdir(g_scratch + "/Documents");
-  wxMkdir(g_scratch + "/tmp");
-  wxSetEnv("TMPDIR", g_scratch + "/tmp");
-  Platform::SetDocumentsDirOverride(g_scratch + "/Documents");
-  Platform::SetProgramDirOverride(program);
-  wxSetWorkingDirectory(program);
-  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
-  TraceSystem::GetInstance()->Init("Letterloom", wxString());
-
-  g_core = CLetterloomCore::GetInstance();
-  g_core->Init();
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  CLetterloomCore::DestroyInstance();
-  TraceSystem::GetInstance()->Uninit();
-  wxFileName::Rmdir(g_scratch, wxPATH_RMDIR_RECURSIVE);
-  return 0;
+  for (size_t i = 0; i < 4; ++i) Put(g_scratch + "/sIFR/" + kSupportFiles[i], kSupportSizes[i]);
+  g_core->BuildFontLists();
+  return bench::RunBenchmarks(argc, argv);
 }

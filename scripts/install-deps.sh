@@ -10,7 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   locales
-  librsvg2-bin fonts-urw-base35 fonts-dejavu-core
+  weasyprint python3-markdown
+  librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
 )
 
 SUDO=""

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,9 @@ BenchEngine::BenchEngine() {
   Platform::SetDocumentsDirOverride(m_scratch);
   Platform::SetProgramDirOverride(m_scratch);
   wxSetWorkingDirectory(m_scratch);
+  // The preview folders that Init and the style edits write go with the rest.
+  wxMkdir(m_scratch + "/tmp");
+  wxSetEnv("TMPDIR", m_scratch + "/tmp");
   Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
   TraceSystem::GetInstance()->Init("Letterloom", wxString());
   m_core = CLetterloomCore::GetInstance();

@@ -1,7 +1,8 @@
 #pragma once
 // Set-up shared by the engine benchmarks: the toolkit, a scratch folder as
-// documents, program and working folder, the trace system without a log file
-// (as in a normal start) and an initialised engine. All undone on destruction.
+// documents, program, working and temporary folder, the trace system without
+// a log file (as in a normal start) and an initialised engine. All undone on
+// destruction.
 #include <wx/init.h>
 #include <wx/string.h>
 

@@ -150,6 +150,8 @@ int RunCommandLineBuild(const wxString& projectPath, std::ostream& out, std::ost
   wxSetWorkingDirectory(Platform::GetProgramDir());
 
   CLetterloomCore* core = CLetterloomCore::GetInstance();
+  // Nobody looks at an embedded preview here: no server, no preview folder.
+  core->SetEmbeddedPreviewWanted(false);
   core->Init();
   const int status = Build(*core, file, out, err);
   CLetterloomCore::DestroyInstance();

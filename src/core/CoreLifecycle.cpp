@@ -4,6 +4,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include "Library/BasicWebServer/BasicWebServer.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "platform/Paths.h"
@@ -89,6 +90,10 @@ int CLetterloomCore::Init() {
 
   NewProject();
 
+  // The first embedded preview: its folder, the first server and the
+  // preview URL. A failure leaves the URL empty; the program works on.
+  if (m_embeddedPreviewWanted) WebBrowserPreview(m_embeddedPreviewPage, true);
+
   TRACE_RETURN(0);
 }
 
@@ -119,6 +124,10 @@ int CLetterloomCore::Release() {
   m_controlsUpdate = nullptr;
   m_previewRefresh = nullptr;
   m_callbackContext = nullptr;
+
+  // Each stop waits until the server's thread has ended and freed it.
+  for (CBasicWebServer* server : m_webServers) server->StopAndWait();
+  m_webServers.clear();
 
   m_supportFiles.clear();
   m_standardTags.clear();

@@ -6,11 +6,13 @@
 #include <wx/string.h>
 
 #include <map>
+#include <vector>
 
 #include "core/ErrorCodes.h"
 #include "style/FontProperties.h"
 
 class wxFileConfig;
+class CBasicWebServer;
 
 // Reloads every control of the window from the core.
 typedef void (*ControlsUpdateCallback)(void* context);
@@ -77,8 +79,21 @@ class CLetterloomCore {
   int GetHTMLSampleCodeForBrowser(wxString& text, bool embedded);
 
   // ---- Live preview and web-page preview -----------------------------------
+  // Starts one more local web server and shows a page through it. With a page
+  // path: that page of the user's own site, served unchanged from its folder.
+  // Without one: the project as a preview save writes it (embedded: the
+  // selected tag only). The embedded preview's address becomes the preview
+  // URL; any other opens in the default browser. 0, LL_ERR_GENERAL (no server
+  // thread or port, or no page) or LL_ERR_CANNOT_WRITE (the preview save failed).
+  int WebBrowserPreview(const wxString& pagePath, bool embedded);
+  // Records the size of the window's preview area and asks for a refresh.
+  int SetFlashPlayerSize(int width, int height);
   // The preview content step: an empty sample text becomes a single space.
   int BuildHTMLForFlash();
+  // Whether Init starts the embedded preview (its folder and first server);
+  // set before Init. A run without a window (the command-line build) has no
+  // use for it.
+  void SetEmbeddedPreviewWanted(bool wanted) { m_embeddedPreviewWanted = wanted; }
 
   // ---- Project files -------------------------------------------------------
   // Replaces the project by one tag "h1" in the first installed font, the
@@ -233,6 +248,11 @@ class CLetterloomCore {
   wxString m_sampleText;
 
   // ---- Preview state -------------------------------------------------------
+  // Every server WebBrowserPreview started, in start order; Release stops them.
+  std::vector<CBasicWebServer*> m_webServers;
+  int m_previewWidth = 0;
+  int m_previewHeight = 0;
+  bool m_embeddedPreviewWanted = true;
 
   // ---- Project files state -------------------------------------------------
   // The names and folders of one save (see SaveProject).

@@ -99,6 +99,9 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
 }
 
 void TraceSystem::WriteBanner() {
+  // The banner only goes to the log file, and gathering it runs helper
+  // programs (the system description): without a log it is skipped.
+  if (!m_logFile) return;
   const auto plain = [this](const wxString& text) { WriteLine(TS_MESSAGE, text); };
   plain(wxString::Format("%s build%lu log started", m_appName, m_buildNumber));
   plain(wxString("Verbose output is ") + (wxLog::GetVerbose() ? "enabled" : "disabled"));

@@ -227,8 +227,8 @@ class MainFrameFontVariants : public MainFrameTest,
 TEST_P(MainFrameFontVariants, BoldAndItalicFollowTheFontsVariants) {
   Open();
   CLetterloomCore* core = CLetterloomCore::GetInstance();
-  wxString tag = "h1";
-  ASSERT_GE(core->AddNewTag(tag, true), 0);
+  // A new project starts with its h1 tag.
+  ASSERT_EQ(core->SetSelectedTag("h1"), 0);
   FontProperties style;
   core->GetSelectedFontProperties(style);
   style.font = GetParam().font;

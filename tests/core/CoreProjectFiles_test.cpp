@@ -90,6 +90,13 @@ class ProjectFilesTest : public projecttest::ProjectFixture {
     names.Sort();
     return names;
   }
+  // The preview folders of one kind ("ltmpreview" or "ltmembeddedpreview").
+  wxArrayString PreviewFolders(const wxString& stem) {
+    wxArrayString folders;
+    for (const wxString& entry : TempEntries())
+      if (wxRegEx("^" + stem + "[0-9]+ files$").Matches(entry)) folders.Add(entry);
+    return folders;
+  }
   wxString SelectedEffect() {
     wxString name;
     core->GetSelectedEffect(name);
@@ -248,7 +255,10 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
 TEST_F(ProjectFilesTest, StoreTracesItsNamesAndFolders) {
   ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   const wxString base = Sites() + "/";
-  EXPECT_EQ(Utf8(LinesFrom(LogText(), {"Saving project for", "Project path", "Project name",
+  // From the store on (Init's preview save traced the same lines before).
+  const wxString log = LogText();
+  const wxString fromStore = log.Mid(log.Find("Saving project for storing:"));
+  EXPECT_EQ(Utf8(LinesFrom(fromStore, {"Saving project for", "Project path", "Project name",
                                          "Project base", "Project relative", "Project data",
                                          "Project HTML", "Project CSS"})),
             Utf8("Saving project for storing:\n"
@@ -403,10 +413,7 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
   ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   ASSERT_EQ(core->SetSelectedTag("h2"), 0);
   RegisterCallbacks();
-  const std::time_t started = std::time(nullptr);
-
-  // The path is ignored and existing folders are overwritten.
-  ASSERT_EQ(core->SaveProject(Site("Elsewhere"), false, true), 0);
+  // Init wrote the first embedded preview, named after the time it ran.
   const wxArrayString entries = TempEntries();
   ASSERT_EQ(entries.size(), 1u) << Lines(entries);
   const wxString folder = entries[0];
@@ -414,8 +421,13 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
   ASSERT_TRUE(pattern.Matches(folder)) << folder;
   long seconds = 0;
   pattern.GetMatch(folder, 1).ToLong(&seconds);
-  EXPECT_GE(seconds, static_cast<long>(started));
+  EXPECT_GE(seconds, static_cast<long>(startedAt));
   EXPECT_LE(seconds, static_cast<long>(std::time(nullptr)));
+  ASSERT_TRUE(wxFileName::Rmdir(Temp() + "/" + folder, wxPATH_RMDIR_RECURSIVE));
+
+  // The path is ignored and existing folders are overwritten.
+  ASSERT_EQ(core->SaveProject(Site("Elsewhere"), false, true), 0);
+  EXPECT_EQ(Lines(TempEntries()), folder);
   const wxString name = folder.BeforeLast(' ');
   const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
   EXPECT_EQ(Lines(test::ListTree(Temp())),
@@ -455,7 +467,7 @@ TEST_F(ProjectFilesTest, BrowserPreviewSaveWritesEveryTag) {
   MakeThreeTags();
   ASSERT_EQ(core->SaveProject(wxString(), false, false), 0);
   ASSERT_EQ(core->SaveProject(wxString(), false, false), 0);
-  const wxArrayString entries = TempEntries();
+  const wxArrayString entries = PreviewFolders("ltmpreview");
   ASSERT_EQ(entries.size(), 1u) << Lines(entries);
   EXPECT_TRUE(wxRegEx("^ltmpreview[0-9]+ files$").Matches(entries[0])) << entries[0];
   const wxString data = Temp() + "/" + entries[0] + "/letterloomdata/";
@@ -476,7 +488,7 @@ TEST_F(ProjectFilesTest, BrowserPreviewAfterAStoreRewritesTheStoredWebFolder) {
   EXPECT_NE(ReadBytes(Site("Shop files/letterloomdata/all.css")).find("#654321"),
             std::string::npos);
   EXPECT_EQ(ReadBytes(Site("Shop.xml")), project);
-  EXPECT_EQ(TempEntries().size(), 0u);
+  EXPECT_EQ(PreviewFolders("ltmpreview").size(), 0u);
   EXPECT_FALSE(core->IsProjectSaved());
 }
 
@@ -495,9 +507,7 @@ TEST_F(ProjectFilesTest, ANewOrOpenedProjectNeverPreviewsIntoAnotherProjectsFold
 
   EXPECT_EQ(ReadBytes(Site("Shop files/letterloomdata/all.css")), shopCss);
   EXPECT_EQ(ReadBytes(Site("Other files/letterloomdata/all.css")), otherCss);
-  const wxArrayString entries = TempEntries();
-  ASSERT_GE(entries.size(), 1u);
-  for (const wxString& entry : entries) EXPECT_TRUE(entry.StartsWith("ltmpreview")) << entry;
+  EXPECT_GE(PreviewFolders("ltmpreview").size(), 1u);
 }
 
 // ---- Opening -----------------------------------------------------------------
@@ -745,6 +755,7 @@ TEST_F(ProjectFilesTest, NothingWorksBeforeInit) {
   ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   core->Release();
   const wxString before = Lines(test::ListTree(Sites()));
+  const wxString previews = Lines(test::ListTree(Temp()));
   EXPECT_EQ(core->NewProject(), -14998);
   EXPECT_EQ(core->LoadProject(Site("Shop.xml")), -14998);
   EXPECT_EQ(core->LoadXMLProject(Site("Shop.xml")), -14998);
@@ -755,7 +766,7 @@ TEST_F(ProjectFilesTest, NothingWorksBeforeInit) {
             -14998);
   EXPECT_EQ(core->BuildHTMLForFlash(), -14998);
   EXPECT_EQ(Lines(test::ListTree(Sites())), before);
-  EXPECT_EQ(TempEntries().size(), 0u);
+  EXPECT_EQ(Lines(test::ListTree(Temp())), previews);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <ctime>
 #include <string>
 
 #include "core/LetterloomCore.h"
@@ -55,6 +56,7 @@ class ProjectFixture : public test::CoreFixture {
     PutBytes(CafeFont(), "FWS cafe sans");
     for (const char* file : kSupportFiles)
       PutBytes(Platform::JoinPath(Program(), "sIFR/" + wxString(file)), std::string("// ") + file);
+    startedAt = std::time(nullptr);
     core = Core();
   }
 
@@ -111,6 +113,7 @@ class ProjectFixture : public test::CoreFixture {
 
   CLetterloomCore* core = nullptr;
   CallbackLog callbacks;
+  std::time_t startedAt = 0;
 };
 
 }  // namespace projecttest
