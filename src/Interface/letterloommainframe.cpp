@@ -32,8 +32,6 @@
 
 wxBEGIN_EVENT_TABLE(LetterloomMainFrame, wxFrame)
   EVT_SIZE(LetterloomMainFrame::OnSize)
-  EVT_MENU(ID_MENUITEM_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
-  EVT_MENU(ID_TOOL_EXPORTEFFECT, LetterloomMainFrame::OnMenuitemExporteffectClick)
   EVT_TIMER(ID_PREVIEW_TIMER, LetterloomMainFrame::OnPreviewTimer)
 wxEND_EVENT_TABLE()
 
@@ -424,6 +422,8 @@ void LetterloomMainFrame::CreateControls() {
   m_glowStrength->SetMax(15);
 
   ConnectProjectCommands();
+  ConnectTagEffectFontCommands();
+
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
                                                         &LetterloomMainFrame::UpdateFlashCB, this);
@@ -842,11 +842,6 @@ void LetterloomMainFrame::StoreGeometry() {
 void LetterloomMainFrame::OnSize(wxSizeEvent& event) {
   StoreGeometry();
   event.Skip();
-}
-
-void LetterloomMainFrame::OnMenuitemExporteffectClick(wxCommandEvent&) {
-  // Exporting the selected effect (CLetterloomCore::ExportEffect with the
-  // folder the user picks) is one of the effect commands.
 }
 
 void LetterloomMainFrame::OnFlashPlayerSize(wxSizeEvent& event) {

@@ -20,6 +20,7 @@ class wxCheckBox;
 class wxChoice;
 class wxComboBox;
 class wxListBox;
+class wxMenu;
 class wxScrolledWindow;
 class wxSimpleHtmlListBox;
 class wxSizer;
@@ -188,6 +189,26 @@ class LetterloomMainFrame : public wxFrame {
   // The Get Code command's body, shared with the save that went through the
   // save dialog.
   void ShowHowToAddDialog();
+
+  // ---- Tag, effect and font commands (letterloommainframe_tagcommands.cpp) ----
+ public:
+  // The tag list's context menu: "Add tag", then the delete and rename items
+  // naming the selected tag. Shown by the right-button handler.
+  std::unique_ptr<wxMenu> CreateTagContextMenu();
+
+ private:
+  // Routes the menu items, tools, buttons and the context menu to the handlers.
+  void ConnectTagEffectFontCommands();
+  void OnMenuitemAddtagClick(wxCommandEvent& event);
+  void OnMenuitemRenametagClick(wxCommandEvent& event);
+  void OnMenuitemDeletetagClick(wxCommandEvent& event);
+  void OnTagListboxRightUp(wxMouseEvent& event);
+  void OnSaveEffectButtonClick(wxCommandEvent& event);
+  void OnMenuitemDeleteeffectClick(wxCommandEvent& event);
+  void OnMenuitemImporteffectsClick(wxCommandEvent& event);
+  void OnMenuitemImportfontsClick(wxCommandEvent& event);
+  void OnMenuitemRefreshfontlistClick(wxCommandEvent& event);
+  void OnMenuitemGlyphkilnClick(wxCommandEvent& event);
 
   wxToolBar* m_toolBar = nullptr;
   wxWebView* m_preview = nullptr;

@@ -341,17 +341,24 @@ TEST_F(MainFrameTest, ExportEffectHasAnIdentifierOfItsOwn) {
 
 TEST_F(MainFrameTest, ExportRoutesReachTheExportHandlerAndNotImport) {
   Open();
-  // The frame's own table handles the export item and tool; the import
-  // item is not routed there.
+  test::ScopedDialogs dialogs;
+  // Export with no effect selected stops at its first message; import opens
+  // its file dialog instead.
   for (int id : {static_cast<int>(Frame::ID_MENUITEM_EXPORTEFFECT),
                  static_cast<int>(Frame::ID_TOOL_EXPORTEFFECT)}) {
+    dialogs->calls.clear();
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(frame);
     EXPECT_TRUE(frame->ProcessWindowEvent(command)) << id;
+    ASSERT_EQ(dialogs->calls.size(), 1u) << id;
+    EXPECT_EQ(dialogs->calls[0].message, "No effect is selected.") << id;
   }
+  dialogs->calls.clear();
   wxCommandEvent import(wxEVT_MENU, Frame::ID_MENUITEM_IMPORTEFFECTS);
   import.SetEventObject(frame);
-  EXPECT_FALSE(frame->ProcessWindowEvent(import));
+  EXPECT_TRUE(frame->ProcessWindowEvent(import));
+  ASSERT_EQ(dialogs->calls.size(), 1u);
+  EXPECT_EQ(dialogs->calls[0].kind, "file");
 }
 
 TEST_F(MainFrameTest, CtrlShiftEDispatchesTheExportCommand) {

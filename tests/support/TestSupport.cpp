@@ -68,8 +68,8 @@ wxArrayString ListTree(const wxString& folder) {
 }
 
 int ScriptedDialogs::MessageBox(const wxString& message, const wxString& caption, long style,
-                                wxWindow*) {
-  calls.push_back({"message", message, caption, style});
+                                wxWindow* parent) {
+  calls.push_back({"message", message, caption, style, parent});
   if (!messageAnswers.empty()) {
     const int answer = messageAnswers.front();
     messageAnswers.pop_front();
@@ -79,9 +79,10 @@ int ScriptedDialogs::MessageBox(const wxString& message, const wxString& caption
   return (style & wxCANCEL) ? wxCANCEL : wxOK;
 }
 
-int ScriptedDialogs::FileDialog(wxWindow*, const Platform::FileDialogRequest& request,
+int ScriptedDialogs::FileDialog(wxWindow* parent, const Platform::FileDialogRequest& request,
                                 wxArrayString& paths) {
-  calls.push_back({"file", request.message, request.wildcard, request.style});
+  calls.push_back({"file", request.message, request.wildcard, request.style, parent,
+                   request.defaultDir});
   paths.clear();
   if (fileAnswers.empty()) return wxID_CANCEL;
   paths = fileAnswers.front();
@@ -89,9 +90,9 @@ int ScriptedDialogs::FileDialog(wxWindow*, const Platform::FileDialogRequest& re
   return paths.empty() ? wxID_CANCEL : wxID_OK;
 }
 
-int ScriptedDialogs::FolderDialog(wxWindow*, const wxString& message, const wxString&, long style,
-                                  wxString& path) {
-  calls.push_back({"folder", message, wxString(), style});
+int ScriptedDialogs::FolderDialog(wxWindow* parent, const wxString& message,
+                                  const wxString& defaultPath, long style, wxString& path) {
+  calls.push_back({"folder", message, wxString(), style, parent, defaultPath});
   path.clear();
   if (folderAnswers.empty()) return wxID_CANCEL;
   path = folderAnswers.front();
@@ -99,19 +100,19 @@ int ScriptedDialogs::FolderDialog(wxWindow*, const wxString& message, const wxSt
   return path.empty() ? wxID_CANCEL : wxID_OK;
 }
 
-int ScriptedDialogs::TextPrompt(wxWindow*, const wxString& message, const wxString& caption,
-                                const wxString& defaultValue, wxString& answer) {
-  calls.push_back({"text", message, caption, 0});
+int ScriptedDialogs::TextPrompt(wxWindow* parent, const wxString& message,
+                                const wxString& caption, const wxString& defaultValue,
+                                wxString& answer) {
+  calls.push_back({"text", message, caption, 0, parent, defaultValue});
   answer.clear();
   if (textAnswers.empty()) return wxID_CANCEL;
   answer = textAnswers.front();
   textAnswers.pop_front();
-  (void)defaultValue;
   return answer.empty() ? wxID_CANCEL : wxID_OK;
 }
 
-int ScriptedDialogs::ColourDialog(wxWindow*, const wxColour&, wxColour& chosen) {
-  calls.push_back({"colour", wxString(), wxString(), 0});
+int ScriptedDialogs::ColourDialog(wxWindow* parent, const wxColour&, wxColour& chosen) {
+  calls.push_back({"colour", wxString(), wxString(), 0, parent});
   if (colourAnswers.empty()) return wxID_CANCEL;
   const wxColour answer = colourAnswers.front();
   colourAnswers.pop_front();

@@ -42,6 +42,8 @@ struct DialogCall {
   wxString message;
   wxString caption;
   long style = 0;
+  wxWindow* parent = nullptr;
+  wxString defaultValue;  // a text prompt's default answer, a folder chooser's start
 };
 
 // Answers every dialog from scripted queues (or the default answer when a

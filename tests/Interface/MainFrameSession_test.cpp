@@ -1,0 +1,159 @@
+// One whole working session through the main window: tags added, fonts
+// picked, an effect applied, changed and saved as a new effect, the project
+// stored, opened again and stored again; the stored files must come out the
+// same and hold what the session made.
+#include <gtest/gtest.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+
+#include <string>
+
+#include "Interface/TagCommandsFixture.h"
+
+namespace {
+
+using Frame = LetterloomMainFrame;
+
+std::string Bytes(const wxString& path) {
+  wxFFile file(path, "rb");
+  if (!file.IsOpened()) return "<missing>";
+  std::string bytes(static_cast<size_t>(file.Length()), '\0');
+  if (!bytes.empty()) file.Read(&bytes[0], bytes.size());
+  return bytes;
+}
+
+class SessionTest : public test::TagCommandsFixture {
+ protected:
+  // Two fonts (one in a foundry folder, with its preview image), the sIFR
+  // files and the system effect folder beside the program.
+  void PrepareProgramFolder() override {
+    test::TagCommandsFixture::PrepareProgramFolder();
+    Put(Program() + "/Fonts/Type_House", "Old_Style.swf", "FWS old style");
+    Put(Program() + "/Fonts/Type_House", "Old_Style.png", "PNG old style");
+    Put(Program() + "/Fonts", "Brush_Script.swf", "FWS brush script");
+    for (const char* file : {"sifr.js", "sifr-config.js", "sIFR-screen.css", "sIFR-print.css"})
+      Put(Program() + "/sIFR", file, wxString("// ") + file);
+  }
+
+  // The window has no font-list or tag-list handlers of these commands: the
+  // session picks through the core, as those handlers do.
+  void PickFont(const wxString& tag, const wxString& fontName) {
+    ASSERT_EQ(core->SetSelectedTag(tag), 0);
+    wxArrayString rows;
+    wxString selected;
+    core->GetInstalledFontList(rows, selected);
+    for (const wxString& row : rows) {
+      if (row.Contains("fontfullpath") && row.Contains(">" + fontName + "<")) {
+        ASSERT_EQ(core->SelectInstalledFont(row, true, false, false), 0);
+        return;
+      }
+    }
+    FAIL() << "no row for " << fontName;
+  }
+
+  void StoreProject(const wxString& path, bool overwrite) {
+    ASSERT_EQ(core->SaveProject(path, overwrite, false), 0);
+  }
+  void OpenProject(const wxString& path) {
+    ASSERT_EQ(core->NewProject(), 0);
+    ASSERT_EQ(core->LoadProject(path), 0);
+  }
+
+  // Every stored file (project file and files folder) with its contents.
+  std::map<wxString, std::string> Stored() {
+    std::map<wxString, std::string> files;
+    for (const wxString& name : test::ListTree(root / "Site"))
+      files[name] = Bytes(root / "Site" + "/" + name);
+    return files;
+  }
+};
+
+TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
+  ASSERT_TRUE(wxMkdir(root / "Site"));
+  const wxString projectFile = root / "Site" + "/Headings.xml";
+
+  // Tags through the Tags menu, the toolbar and the tag button.
+  AnswerTagDialog("<h2>");
+  Run(Frame::ID_MENUITEM_ADDTAG);
+  AnswerTagDialog("Intro");
+  Dialogs().messageAnswers.push_back(wxOK);  // the non-standard warning
+  Run(Frame::ID_TOOL_ADDTAG);
+  AnswerTagDialog("h3");
+  Run(Frame::ID_ADDTAG_BUTTON);
+  // ...and one taken away again through the context menu's item.
+  Dialogs().messageAnswers.push_back(wxYES);
+  wxWindow* list = wxWindow::FindWindowById(Frame::ID_TAG_LISTBOX, frame);
+  wxCommandEvent remove(wxEVT_MENU, Frame::ID_MENUITEM_DELETETAG);
+  remove.SetEventObject(list);
+  list->ProcessWindowEvent(remove);
+  EXPECT_EQ(TagList(), "<h1> <h2> <intro> selected <h1>");
+
+  PickFont("h2", "Brush Script");
+  PickFont("intro", "Brush Script");
+  // The effect, then a change of it that makes it the user's own, saved
+  // under a name of the user's choosing.
+  SelectEffect("Shadowy");
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.dropshadow.distance = 9;
+  style.dropshadow.color = wxColour(0x80, 0x20, 0x10);
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  Dialogs().textAnswers.push_back("Deep shadow");
+  Run(Frame::ID_MENUITEM_SAVEEFFECT);
+  EXPECT_EQ(EffectChoice(),
+            "None|User defined|Deep shadow|Shadowy|Warm selected Deep shadow");
+  ASSERT_TRUE(wxMkdir(root / "Exported"));
+  Dialogs().folderAnswers.push_back(root / "Exported");
+  Run(Frame::ID_TOOL_EXPORTEFFECT);
+  const wxString saved =
+      test::ReadFileText(Platform::JoinPath(core->GetUserEffectFolder(), "Deep shadow.xml"));
+  EXPECT_TRUE(saved.Contains("effectname=\"Deep shadow\""));
+  EXPECT_EQ(test::ReadFileText(root / "Exported" + "/Deep shadow.xml"), saved);
+  EXPECT_EQ(Boxes(),
+            Text("Warning: Intro is not one of the recommended tags for use with Letterloom. "
+                 "You can use it, but there may be undesired consequences. | Confirm: Are you "
+                 "sure you want to delete this tag? | Information: Your effect has been saved "
+                 "as:\n" + root / "Exported" + "/Deep shadow.xml"));
+
+  StoreProject(projectFile, false);
+  const std::map<wxString, std::string> first = Stored();
+  EXPECT_TRUE(core->IsProjectSaved());
+
+  // What the session made is in the stored files.
+  ASSERT_TRUE(first.count("Headings.xml"));
+  const wxString project = wxString::FromUTF8(first.at("Headings.xml"));
+  for (const char* tag : {"h1", "h2", "intro"})
+    EXPECT_TRUE(project.Contains(wxString::Format("<%s font=", tag))) << tag;
+  EXPECT_FALSE(project.Contains("<h3 "));
+  EXPECT_TRUE(project.Contains("<intro font=\"Brush Script\" foundry=\"\""));
+  EXPECT_TRUE(project.Contains("<h2 font=\"Brush Script\" foundry=\"\""));
+  EXPECT_TRUE(project.Contains("<h1 font=\"Old Style\" foundry=\"Type House\""));
+  EXPECT_TRUE(project.Contains(
+      "<dropshadow enabled=\"1\" quality=\"2\" angle=\"45\" knockout=\"0\" "
+      "distance=\"9.000000\" color=\"#802010\""));
+  EXPECT_EQ(first.at("Headings files/letterloomdata/fonts/___Brush_Script.swf"),
+            "FWS brush script");
+  EXPECT_EQ(first.at("Headings files/letterloomdata/fonts/Type_House___Old_Style.swf"),
+            "FWS old style");
+
+  // Opened again, the window shows the project as it was stored.
+  OpenProject(projectFile);
+  EXPECT_EQ(TagList(), "<h1> <h2> <intro> selected <h1>");
+  EXPECT_EQ(EffectChoice(), "None|User defined|Deep shadow|Shadowy|Warm selected None");
+  EXPECT_TRUE(core->IsProjectSaved());
+  // The tag that got the saved effect shows it again.
+  SelectTag("intro");
+  EXPECT_EQ(EffectChoice(), "None|User defined|Deep shadow|Shadowy|Warm selected Deep shadow");
+  SelectTag("h1");
+
+  // Stored again over its own folders, every file comes out the same.
+  ASSERT_EQ(core->SaveProject(projectFile, true, false), 0);
+  const std::map<wxString, std::string> second = Stored();
+  EXPECT_EQ(second.size(), first.size());
+  for (const auto& file : first) {
+    ASSERT_TRUE(second.count(file.first)) << file.first;
+    EXPECT_EQ(second.at(file.first), file.second) << file.first;
+  }
+}
+
+}  // namespace
