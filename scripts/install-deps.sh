@@ -8,7 +8,7 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libcivetweb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils

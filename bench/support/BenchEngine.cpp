@@ -25,7 +25,7 @@ BenchEngine::BenchEngine() {
   // The preview folders that Init and the style edits write go with the rest.
   wxMkdir(m_scratch + "/tmp");
   wxSetEnv("TMPDIR", m_scratch + "/tmp");
-  Platform::SetKeyStateReader([](Platform::ModifierKey) { return false; });
+  Platform::SetKeyStateReader([](Platform::InputKey) { return false; });
   TraceSystem::GetInstance()->Init("Letterloom", wxString());
   m_core = CLetterloomCore::GetInstance();
   m_core->Init();

@@ -21,6 +21,7 @@
 #include <wx/statline.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/time.h>
 #include <wx/webview.h>
 
 #include "Library/CustomControls/TextColorPickerCtrl.h"
@@ -421,13 +422,13 @@ void LetterloomMainFrame::CreateControls() {
   m_glowVBlur->SetMax(127);
   m_glowStrength->SetMax(15);
 
+  ConnectEditingHandlers();
   ConnectProjectCommands();
   ConnectTagEffectFontCommands();
 
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
                                                         &LetterloomMainFrame::UpdateFlashCB, this);
-  m_registering = false;
 
   // Sizes grow by about a tenth each step: 8, 9, 10, 12, ... 169, 186.
   m_fontSize->Clear();
@@ -436,6 +437,7 @@ void LetterloomMainFrame::CreateControls() {
 
   m_previewTimer = std::make_unique<wxTimer>(this, ID_PREVIEW_TIMER);
   UpdateControls();
+  m_firstLoadNotBefore = wxGetLocalTimeMillis() + 2000;
   UpdateFlash(2000);
 
   m_userText->SetFocus();
@@ -795,6 +797,13 @@ int LetterloomMainFrame::UpdateControls() {
 
 int LetterloomMainFrame::UpdateFlash(int delayMs) {
   TRACE_ENTRY();
+  // The toolkit sizes the browser only once the window is shown, and that
+  // size report asks for a refresh: it must not bring the first load before
+  // the start-up delay is over.
+  if (m_lastPreviewURL.empty() && m_firstLoadNotBefore > 0) {
+    const long wait = (m_firstLoadNotBefore - wxGetLocalTimeMillis()).ToLong();
+    if (wait > delayMs) delayMs = static_cast<int>(wait);
+  }
   // Restarting a running one-shot timer keeps only the last request of a burst.
   if (m_previewTimer) m_previewTimer->StartOnce(delayMs);
   TRACE_RETURN(0);
@@ -841,15 +850,6 @@ void LetterloomMainFrame::StoreGeometry() {
 
 void LetterloomMainFrame::OnSize(wxSizeEvent& event) {
   StoreGeometry();
-  event.Skip();
-}
-
-void LetterloomMainFrame::OnFlashPlayerSize(wxSizeEvent& event) {
-  const wxSize size = m_preview ? m_preview->GetSize() : event.GetSize();
-  TRACE_MSG(TS_MESSAGE,
-            wxString::Format("IECtrl size changed to: %dx%d", size.x - 40, size.y - 40));
-  // CLetterloomCore::SetFlashPlayerSize(size.x - 40, size.y - 40) goes here:
-  // the core records the size and asks for a preview refresh.
   event.Skip();
 }
 

@@ -5,10 +5,12 @@
 // control mirrors a value of the core, which calls the window back when its
 // state changes.
 #include <wx/frame.h>
+#include <wx/longlong.h>
 #include <wx/timer.h>
 
 #include <vector>
 
+#include <functional>
 #include <memory>
 
 class CTextColorPickerCtrl;
@@ -18,6 +20,7 @@ class wxButton;
 class wxBoxSizer;
 class wxCheckBox;
 class wxChoice;
+class wxColourPickerEvent;
 class wxComboBox;
 class wxListBox;
 class wxMenu;
@@ -27,6 +30,7 @@ class wxSizer;
 class wxSlider;
 class wxStaticText;
 class wxTextCtrl;
+struct FontProperties;
 class wxToolBar;
 class wxWebView;
 
@@ -158,9 +162,59 @@ class LetterloomMainFrame : public wxFrame {
   void OnSize(wxSizeEvent& event);
   void OnPreviewTimer(wxTimerEvent& event);
   void OnMenuitemExporteffectClick(wxCommandEvent& event);
-  void OnFlashPlayerSize(wxSizeEvent& event);
   void OnFlashPlayerEraseBackground(wxEraseEvent& event);
   void OnTagListboxLeftUp(wxMouseEvent& event);
+
+  // ---- Editing: controls and lists hand their values to the core
+  //      (letterloommainframe_editing.cpp) ----
+  void ConnectEditingHandlers();
+  // Traces, reads the selected tag's style, lets `change` set one field and
+  // hands the style back to the core; the event goes on.
+  void ChangeStyle(const wxString& traceText, const std::function<void(FontProperties&)>& change,
+                   wxEvent& event);
+  void ApplySizeBoxText(wxCommandEvent& event);
+  void OnFontsizecomboboxSelected(wxCommandEvent& event);
+  void OnFontsizecomboboxUpdated(wxCommandEvent& event);
+  void OnFontsizecomboboxKillFocus(wxFocusEvent& event);
+  void OnFontColorColourPicker(wxColourPickerEvent& event);
+  void OnLinkColorColourPicker(wxColourPickerEvent& event);
+  void OnHoverColorColourPicker(wxColourPickerEvent& event);
+  void OnBackgroundColorColourPicker(wxColourPickerEvent& event);
+  void OnFontAlignmentChoiceSelected(wxCommandEvent& event);
+  void OnFontBoldCheckbox(wxCommandEvent& event);
+  void OnFontItalicCheckbox(wxCommandEvent& event);
+  void OnFontUnderlineCheckbox(wxCommandEvent& event);
+  void OnOpacitySliderUpdated(wxCommandEvent& event);
+  void OnBlurEnabledCheckbox(wxCommandEvent& event);
+  void OnBlurHBlur(wxCommandEvent& event);
+  void OnBlurVBlur(wxCommandEvent& event);
+  void OnDropShadowEnabledCheckbox(wxCommandEvent& event);
+  void OnDropShadowKnockoutCheckbox(wxCommandEvent& event);
+  void OnDropShadowColor(wxColourPickerEvent& event);
+  void OnDropShadowAngle(wxCommandEvent& event);
+  void OnDropShadowDistance(wxCommandEvent& event);
+  void OnDropShadowStrength(wxCommandEvent& event);
+  void OnBevelFilterEnabledCheckbox(wxCommandEvent& event);
+  void OnBevelFilterTypeChoice(wxCommandEvent& event);
+  void OnBevelHighlightColor(wxColourPickerEvent& event);
+  void OnBevelShadowColor(wxColourPickerEvent& event);
+  void OnBevelAngle(wxCommandEvent& event);
+  void OnBevelDistance(wxCommandEvent& event);
+  void OnBevelStrength(wxCommandEvent& event);
+  void OnGlowFilterEnabledCheckbox(wxCommandEvent& event);
+  void OnGlowFilterInnerCheckbox(wxCommandEvent& event);
+  void OnGlowFilterKnockoutCheckbox(wxCommandEvent& event);
+  void OnGlowFilterColor(wxColourPickerEvent& event);
+  void OnGlowAlpha(wxCommandEvent& event);
+  void OnGlowHBlur(wxCommandEvent& event);
+  void OnGlowVBlur(wxCommandEvent& event);
+  void OnGlowStrength(wxCommandEvent& event);
+  void OnTagListboxSelected(wxCommandEvent& event);
+  void OnFontListboxSelected(wxCommandEvent& event);
+  void OnFontListboxLeftUp(wxMouseEvent& event);
+  void OnEffectChoiceSelected(wxCommandEvent& event);
+  void OnUserText(wxCommandEvent& event);
+  void OnFlashPlayerSize(wxSizeEvent& event);
 
   // ---- Project commands: File menu, closing, web-page commands, help ----
  public:
@@ -268,7 +322,9 @@ class LetterloomMainFrame : public wxFrame {
   // The address the preview last navigated to: a different one is loaded,
   // the same one is reloaded.
   wxString m_lastPreviewURL;
-  bool m_registering = true;
+  // Until the first load, no refresh request loads the preview before this
+  // time (milliseconds, local clock); 0 while the controls are being made.
+  wxLongLong m_firstLoadNotBefore = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

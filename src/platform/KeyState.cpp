@@ -6,17 +6,21 @@
 #include "platform/SystemInfo.h"
 
 namespace {
-std::function<bool(Platform::ModifierKey)>& Reader() {
-  static std::function<bool(Platform::ModifierKey)> reader;
+std::function<bool(Platform::InputKey)>& Reader() {
+  static std::function<bool(Platform::InputKey)> reader;
   return reader;
 }
 
-bool ReadRealKey(Platform::ModifierKey key) {
+bool ReadRealKey(Platform::InputKey key) {
   if (!Platform::HasGui()) return false;
   switch (key) {
-    case Platform::ModifierKey::Shift: return wxGetKeyState(WXK_SHIFT);
-    case Platform::ModifierKey::Ctrl: return wxGetKeyState(WXK_CONTROL);
-    case Platform::ModifierKey::Alt: return wxGetKeyState(WXK_ALT);
+    case Platform::InputKey::Shift: return wxGetKeyState(WXK_SHIFT);
+    case Platform::InputKey::Ctrl: return wxGetKeyState(WXK_CONTROL);
+    case Platform::InputKey::Alt: return wxGetKeyState(WXK_ALT);
+    case Platform::InputKey::UpArrow: return wxGetKeyState(WXK_UP);
+    case Platform::InputKey::DownArrow: return wxGetKeyState(WXK_DOWN);
+    case Platform::InputKey::LeftButton: return wxGetMouseState().LeftIsDown();
+    case Platform::InputKey::RightButton: return wxGetMouseState().RightIsDown();
   }
   return false;
 }
@@ -24,11 +28,11 @@ bool ReadRealKey(Platform::ModifierKey key) {
 
 namespace Platform {
 
-bool IsKeyDown(ModifierKey key) {
+bool IsKeyDown(InputKey key) {
   return Reader() ? Reader()(key) : ReadRealKey(key);
 }
 
-void SetKeyStateReader(std::function<bool(ModifierKey)> reader) {
+void SetKeyStateReader(std::function<bool(InputKey)> reader) {
   Reader() = std::move(reader);
 }
 

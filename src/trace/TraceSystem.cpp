@@ -77,9 +77,9 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
   m_tracing = false;
   wxLog::SetVerbose(false);
 
-  const bool wantsLog = Platform::IsKeyDown(Platform::ModifierKey::Shift) &&
-                        !Platform::IsKeyDown(Platform::ModifierKey::Ctrl) &&
-                        !Platform::IsKeyDown(Platform::ModifierKey::Alt);
+  const bool wantsLog = Platform::IsKeyDown(Platform::InputKey::Shift) &&
+                        !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
+                        !Platform::IsKeyDown(Platform::InputKey::Alt);
   if (wantsLog) {
     const wxString path = !logFilePath.empty()
                               ? logFilePath

@@ -1,6 +1,8 @@
 #pragma once
 // Sets core state that new and loaded projects provide, for tests of the
 // operations that work on it.
+#include <wx/gdicmn.h>
+
 #include "core/LetterloomCore.h"
 
 class CoreTestAccess {
@@ -13,6 +15,10 @@ class CoreTestAccess {
   // As a stored or loaded project leaves it.
   static void SetProjectSaved(CLetterloomCore* core, bool saved) { core->m_projectSaved = saved; }
   static void RemoveAllTags(CLetterloomCore* core) { core->m_tagStyles.clear(); }
+  // The browser size the window last reported.
+  static wxSize PreviewSize(CLetterloomCore* core) {
+    return wxSize(core->m_previewWidth, core->m_previewHeight);
+  }
   static const CLetterloomCore::TagStyleMap& TagStyles(CLetterloomCore* core) {
     return core->m_tagStyles;
   }

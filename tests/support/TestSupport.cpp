@@ -163,7 +163,7 @@ ScopedLauncher::~ScopedLauncher() { Platform::SetLauncher(nullptr); }
 TraceCapture::TraceCapture(const wxString& folder, bool verbose)
     : m_logPath(Platform::JoinPath(folder, "trace log.txt")) {
   Platform::SetKeyStateReader(
-      [](Platform::ModifierKey key) { return key == Platform::ModifierKey::Shift; });
+      [](Platform::InputKey key) { return key == Platform::InputKey::Shift; });
   {
     ScopedDialogs dialogs;
     dialogs->messageAnswers.push_back(verbose ? wxYES : wxNO);

@@ -187,10 +187,10 @@ TEST_P(TraceKeysTest, LogFileOnlyForShiftAlone) {
   const KeyCase keys = GetParam();
   test::TempDir dir;
   wxSetEnv("TMPDIR", dir.Path());
-  Platform::SetKeyStateReader([keys](Platform::ModifierKey key) {
+  Platform::SetKeyStateReader([keys](Platform::InputKey key) {
     switch (key) {
-      case Platform::ModifierKey::Shift: return keys.shift;
-      case Platform::ModifierKey::Ctrl: return keys.ctrl;
+      case Platform::InputKey::Shift: return keys.shift;
+      case Platform::InputKey::Ctrl: return keys.ctrl;
       default: return keys.alt;
     }
   });
