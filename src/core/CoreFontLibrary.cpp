@@ -105,6 +105,7 @@ int CLetterloomCore::GetFontSupportedStyles(const wxString& fontName, bool& regu
 
 void CLetterloomCore::AddFontEntry(const FontEntry& entry) {
   m_fontTable[entry.foundry][entry.name] = entry.path;
+  m_fontRows.clear();
 }
 
 bool CLetterloomCore::FindInstalledFont(const wxString& foundry, const wxString& name,
@@ -167,6 +168,7 @@ int CLetterloomCore::BuildFontLists() {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
   m_fontTable.clear();
+  m_fontRows.clear();
   const bool systemSet = !m_systemFontFolder.empty();
   const bool userSet = !m_userFontFolder.empty();
   if (!systemSet && !userSet) TRACE_RETURN(LL_ERR_FOLDER_MISSING, "Font directories are not set");
@@ -219,18 +221,31 @@ int CLetterloomCore::UpdateFontList(bool checkForChanges) {
 int CLetterloomCore::GetInstalledFontList(wxArrayString& rows, wxString& selected) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  if (m_fontRows.empty()) RenderFontRows();
   rows.clear();
-  const wxString myFonts = _("My Fonts");
+  rows.reserve(m_fontRows.size());
   const auto current = m_tagStyles.find(m_selectedTag);
   const FontProperties* style = current == m_tagStyles.end() ? nullptr : &current->second;
+  for (const FontListRow& row : m_fontRows) {
+    rows.Add(row.html);
+    if (style && row.isFont && style->foundry == row.foundry && style->font == row.name)
+      selected = row.html;
+  }
+  TRACE_RETURN(0);
+}
 
+void CLetterloomCore::RenderFontRows() {
+  // Rendered once per table: the window asks for the rows after every edit,
+  // and each row looks on disk for its preview picture.
+  m_fontRows.clear();
+  const wxString myFonts = _("My Fonts");
   // The "My Fonts" group comes last; the other groups keep the table's order.
   // Collected apart and joined at the end, so no row is ever moved.
-  wxArrayString myFontsRows;
+  std::vector<FontListRow> myFontsRows;
   for (const auto& group : m_fontTable) {
     const wxString heading = group.first.empty() ? myFonts : group.first;
     const bool isMyFonts = heading == myFonts;
-    wxArrayString& target = isMyFonts ? myFontsRows : rows;
+    std::vector<FontListRow>& target = isMyFonts ? myFontsRows : m_fontRows;
 
     wxString headingRow = HeadingRow(heading);
     if (!isMyFonts && !group.second.empty()) {
@@ -238,18 +253,16 @@ int CLetterloomCore::GetInstalledFontList(wxArrayString& rows, wxString& selecte
           Platform::JoinPath(FontNames::ParentOf(group.second.begin()->second), "foundry.png");
       if (wxFileExists(logo)) headingRow = LogoHeadingRow(logo);
     }
-    target.Add(headingRow);
+    target.push_back({headingRow, false, wxString(), wxString()});
 
     for (const auto& font : group.second) {
       if (font.first.empty()) continue;
-      const wxString row = FontRow(font.second, font.first.BeforeFirst('['));
-      target.Add(row);
-      if (style && style->foundry == group.first && style->font == font.first) selected = row;
+      target.push_back(
+          {FontRow(font.second, font.first.BeforeFirst('[')), true, group.first, font.first});
     }
-    if (!isMyFonts) target.Add(MoreFontsRow(heading));
+    if (!isMyFonts) target.push_back({MoreFontsRow(heading), false, wxString(), wxString()});
   }
-  for (const wxString& row : myFontsRows) rows.Add(row);
-  TRACE_RETURN(0);
+  for (FontListRow& row : myFontsRows) m_fontRows.push_back(std::move(row));
 }
 
 int CLetterloomCore::SelectInstalledFont(const wxString& row, bool byMouse, bool upKey,

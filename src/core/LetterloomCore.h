@@ -299,6 +299,15 @@ class CLetterloomCore {
   friend class FontLibraryTestAccess;
 
   FontTable m_fontTable;
+  // The font list's rows as rendered from the table; empty until asked for
+  // and again whenever the table changes.
+  struct FontListRow {
+    wxString html;
+    bool isFont;
+    wxString foundry, name;  // of a font row
+  };
+  void RenderFontRows();
+  std::vector<FontListRow> m_fontRows;
   wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------
