@@ -6,6 +6,7 @@
 #include <wx/splash.h>
 
 #include "Interface/ToolkitDialogs.h"
+#include "Interface/dailytipdialog.h"
 #include "Interface/letterloommainframe.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
@@ -27,7 +28,7 @@ bool LetterloomApp::OnInit() {
   ChangeToProgramFolder();
   wxInitAllImageHandlers();
 
-  [[maybe_unused]] wxSplashScreen* splash = ShowSplash();
+  wxSplashScreen* splash = ShowSplash();
 
   // Start-up goes on whatever the core's initialisation returns; its
   // operations then report that they are not initialised.
@@ -38,10 +39,7 @@ bool LetterloomApp::OnInit() {
   SetTopWindow(m_mainFrame);
   SetExitOnFrameDelete(true);
 
-  // Tip of the day: CDailytipDialog (main window as parent, title
-  // _("Daily tip"), 600 x 300) is created here; when "showdailytips" (default
-  // true) is on it is shown without blocking and a splash still on screen is
-  // closed at once, so that it does not cover the tip.
+  ShowTipOfTheDay(m_mainFrame, splash);
 
   TRACE_RETURN_CODE(1, wxString());
   return true;
@@ -64,6 +62,18 @@ wxString LetterloomApp::ChangeToProgramFolder() {
     TRACE_MSG(TS_MESSAGE, "Working directory changed to: " + folder);
   TRACE_RETURN_CODE(0, wxString());
   return folder;
+}
+
+CDailytipDialog* LetterloomApp::ShowTipOfTheDay(wxWindow* mainWindow, wxSplashScreen* splash) {
+  TRACE_ENTRY();
+  auto* tip = new CDailytipDialog(mainWindow, _("Daily tip"), wxSize(600, 300));
+  if (CDailytipDialog::GetShowDailyTips()) {
+    tip->Show(true);
+    // The splash stays on top and would cover the tip.
+    if (splash) splash->Destroy();
+  }
+  TRACE_RETURN_CODE(0, wxString());
+  return tip;
 }
 
 wxSplashScreen* LetterloomApp::ShowSplash() {

@@ -5,7 +5,9 @@
 // user comes back to the program, and takes everything down in reverse order.
 #include <wx/app.h>
 
+class CDailytipDialog;
 class LetterloomMainFrame;
+class wxWindow;
 class wxSplashScreen;
 class wxTopLevelWindow;
 
@@ -28,6 +30,9 @@ class LetterloomApp : public wxApp {
   // Stored size (default 1024 x 768) and position (per mille of the display,
   // at most 900; centred by default) from the settings.
   static void ApplyStoredGeometry(wxTopLevelWindow& window);
+  // The tip of the day over the main window: always made, shown when the
+  // "showdailytips" setting is on, and then the splash (if any) goes at once.
+  static CDailytipDialog* ShowTipOfTheDay(wxWindow* mainWindow, wxSplashScreen* splash);
   // Releases and destroys the core, then stops the trace system.
   static void ShutDown();
 

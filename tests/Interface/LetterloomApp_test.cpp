@@ -5,8 +5,10 @@
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/splash.h>
+#include <wx/weakref.h>
 
 #include "Interface/WindowFixture.h"
+#include "Interface/dailytipdialog.h"
 #include "Interface/letterloomapp.h"
 #include "Interface/letterloommainframe.h"
 
@@ -141,5 +143,34 @@ TEST_F(AppStartTest, ShutDownReleasesTheCoreWhileTheTraceStillRuns) {
   // A second shut-down finds nothing left to do.
   LetterloomApp::ShutDown();
 }
+
+}  // namespace
+
+namespace {
+
+class TipAtStartTest : public AppStartTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TipAtStartTest, TipIsMadeAlwaysAndShownOverTheSplashOnlyWhenWanted) {
+  const bool wanted = GetParam();
+  Core();
+  wxConfigBase::Get()->Write("showdailytips", wanted);
+  frame = LetterloomApp::CreateMainWindow();
+  frame->Show();
+  wxWeakRef<wxSplashScreen> splash = LetterloomApp::ShowSplash();
+  ASSERT_TRUE(splash);
+
+  CDailytipDialog* tip = LetterloomApp::ShowTipOfTheDay(frame, splash);
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetParent(), frame);
+  EXPECT_EQ(tip->GetTitle(), "Daily tip");
+  EXPECT_EQ(tip->IsShown(), wanted);
+  EXPECT_FALSE(tip->IsModal());
+  wxTheApp->ProcessIdle();
+  // Without the tip, the splash waits for its own time to run out.
+  EXPECT_EQ(static_cast<bool>(splash), !wanted);
+  if (splash) splash->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShowDailyTips, TipAtStartTest, ::testing::Bool());
 
 }  // namespace
