@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libcivetweb-dev
+  libfreetype-dev zlib1g-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
   locales
