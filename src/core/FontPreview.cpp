@@ -117,13 +117,27 @@ void FillRoundedSquare(RgbaImage& image, int size, int radius, std::uint32_t rgb
   }
 }
 
+// Up to two letters for the logo's mark: the first letters of the words
+// that start with a capital ("Bigelow and Holmes" -> "BH"); a single word
+// adds its next capital ("DejaVu" -> "DV").
 wxString Initials(const wxString& name) {
   wxString initials;
   bool atStart = true;
   for (wxUniChar c : name) {
     const bool separator = c == ' ' || c == '_' || c == '-';
-    if (!separator && atStart && initials.length() < 2) initials += c;
+    if (!separator && initials.length() < 2 && (initials.empty() ? atStart : atStart && wxIsupper(c)))
+      initials += c;
     atStart = separator;
+  }
+  if (initials.length() == 1) {
+    for (size_t i = 1; i < name.length(); ++i) {
+      const wxUniChar c = name[i];
+      if (c == ' ' || c == '_' || c == '-') break;
+      if (wxIsupper(c)) {
+        initials += c;
+        break;
+      }
+    }
   }
   return initials.Upper();
 }
