@@ -2,6 +2,7 @@
 // the user asked for, calls the core and turns the core's result codes into
 // message boxes; the core refreshes the window through its callbacks.
 #include <wx/choice.h>
+#include <wx/utils.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -328,17 +329,22 @@ void LetterloomMainFrame::OnMenuitemImportfontsClick(wxCommandEvent&) {
   TRACE_MSG(TS_MESSAGE, "User requests to import fonts");
   const wxArrayString paths = ChooseFilesToImport(
       this, "Choose font files to import",
-      wxString("Font files (") + "*.swf" + ";" + "*.png" + ")|" + "*.swf" + ";" + "*.png");
+      "Font files (*.swf;*.png;*.ttf;*.otf)|*.swf;*.png;*.ttf;*.otf");
   if (paths.empty()) {
     TRACE_MSG(TS_MESSAGE, "No files have been choosen");
     TRACE_RETURN_VOID();
   }
 
   wxArrayString failed;
+  int imported = 0;
+  {
+    // Font files are converted into movies, which takes a moment.
+    wxBusyCursor busy;
+    imported = CLetterloomCore::GetInstance()->ImportFonts(paths, failed);
+  }
   // A refused import (no user font folder) names no file of its own, yet
   // nothing came in: every chosen file is reported as not imported.
-  if (CLetterloomCore::GetInstance()->ImportFonts(paths, failed) < 0 && failed.empty())
-    failed = paths;
+  if (imported < 0 && failed.empty()) failed = paths;
 
   if (failed.empty()) {
     const wxString done = "All the fonts have been successfully imported.";

@@ -4,6 +4,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <map>
+#include <vector>
+
+#include "core/FontMovie.h"
 #include "core/FontNames.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
@@ -31,6 +35,51 @@ wxString QuotedProgram(const wxString& path) {
 #endif
 }
 
+// One TrueType or OpenType file picked for import, with what it says about itself.
+struct PickedFont {
+  size_t index;  // in the picked list
+  FontMovie::FontFileInfo info;
+};
+
+// Turns the picked font files into movies in the user font folder: the files
+// of one family become one movie named after the family, each file one of
+// its styles. Marks in `bad` every file that did not make it into a movie.
+void MakeMoviesOfFamilies(const wxArrayString& paths, const std::vector<PickedFont>& picked,
+                          const wxString& userFolder, std::vector<bool>& bad) {
+  std::vector<wxString> order;
+  std::map<wxString, std::vector<const PickedFont*>> families;
+  for (const PickedFont& font : picked) {
+    if (!families.count(font.info.family)) order.push_back(font.info.family);
+    families[font.info.family].push_back(&font);
+  }
+  for (const wxString& family : order) {
+    FontMovie::Request request;
+    request.folder = userFolder;
+    request.fontName = family;
+    std::vector<size_t> members;
+    for (const PickedFont* font : families[family]) {
+      const FontMovie::Style style = FontMovie::StyleOf(font->info.bold, font->info.italic);
+      if (!request.files[style].empty()) {
+        TRACE_MSG(TS_ERROR, paths[font->index] + " is a second " + FontMovie::StyleTag(style) +
+                                " style of " + family + "; only the first one is used");
+        bad[font->index] = true;
+        continue;
+      }
+      request.files[style] = paths[font->index];
+      members.push_back(font->index);
+    }
+    FontMovie::Result result;
+    wxString error;
+    if (!FontMovie::Make(request, result, error)) {
+      TRACE_MSG(TS_ERROR, "No font movie could be made of " + family + ": " + error);
+      for (size_t index : members) bad[index] = true;
+      continue;
+    }
+    for (const wxString& warning : result.warnings) TRACE_MSG(TS_WARNING, warning);
+    TRACE_MSG(TS_MESSAGE, "Font movie made: " + result.moviePath);
+  }
+}
+
 }  // namespace
 
 int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& failed) {
@@ -45,14 +94,32 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
   failed.clear();
   const wxString userFolder = FontNames::WithoutTrailingSeparators(m_userFontFolder);
   wxLogNull quiet;
+  std::vector<bool> bad(paths.size(), false);
+  std::vector<PickedFont> picked;
 
-  for (const wxString& path : paths) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const wxString& path = paths[i];
     TRACE_MSG(TS_MESSAGE, path + " is being imported");
     const wxString fileName = wxFileName(path).GetFullName();
     const wxString extension = FontNames::Extension(fileName).Lower();
-    if (!wxFileExists(path) || fileName.empty() || (extension != "swf" && extension != "png")) {
+    const bool fontFile = extension == "ttf" || extension == "otf";
+    if (!wxFileExists(path) || fileName.empty() ||
+        (extension != "swf" && extension != "png" && !fontFile)) {
       TRACE_MSG(TS_ERROR, path + " is not valid");
-      failed.Add(path);
+      bad[i] = true;
+      continue;
+    }
+    if (fontFile) {
+      // Converted below, together with the other styles of its family.
+      PickedFont font{i, {}};
+      wxString why;
+      if (!FontMovie::ReadFontFileInfo(path, font.info, why) || !font.info.scalable) {
+        TRACE_MSG(TS_ERROR, path + " is not valid: " + (why.empty() ? wxString("it holds no outlines") : why));
+        bad[i] = true;
+        continue;
+      }
+      if (font.info.family.empty()) font.info.family = FontNames::BaseName(fileName);
+      picked.push_back(font);
       continue;
     }
 
@@ -63,7 +130,7 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
       targetName = fileName.Mid(split + 3);
       if (targetName.length() <= 4) {
         TRACE_MSG(TS_ERROR, path + " has a foundry name but not a font name");
-        failed.Add(path);
+        bad[i] = true;
         continue;
       }
     }
@@ -71,7 +138,7 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
     targetName.Replace(" ", "_");
     if (!foundry.empty() && !IsSubFolderName(foundry)) {
       TRACE_MSG(TS_ERROR, path + " is not valid");
-      failed.Add(path);
+      bad[i] = true;
       continue;
     }
 
@@ -80,7 +147,7 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
     if (!wxDirExists(targetFolder)) wxMkdir(targetFolder);
     if (!wxDirExists(targetFolder)) {
       TRACE_MSG(TS_ERROR, targetFolder + " dir could not be created");
-      failed.Add(path);
+      bad[i] = true;
       continue;
     }
 
@@ -92,9 +159,13 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
     const bool copied = inPlace || wxCopyFile(path, target, true);
     if (!copied || !wxFileExists(target)) {
       TRACE_MSG(TS_ERROR, target + " does not exist after copying it");
-      failed.Add(path);
+      bad[i] = true;
     }
   }
+
+  MakeMoviesOfFamilies(paths, picked, userFolder, bad);
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (bad[i]) failed.Add(paths[i]);
 
   if (failed != paths) UpdateFontList(false);
   TRACE_RETURN(0);

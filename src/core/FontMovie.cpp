@@ -350,9 +350,12 @@ std::vector<std::uint8_t> EncodeDefineFont3(std::uint16_t fontId, const Face& fa
   if (face.bold) flags |= 0x01;
   writer.WriteU8(flags);
   writer.WriteU8(1);  // Latin
-  const std::string name = Utf8Prefix(face.name, 255);
-  writer.WriteU8(static_cast<std::uint8_t>(name.size()));
+  // The name ends in a zero byte counted in its length, as Flash's own
+  // movies have it (some readers drop the last byte for that reason).
+  const std::string name = Utf8Prefix(face.name, 254);
+  writer.WriteU8(static_cast<std::uint8_t>(name.size() + 1));
   writer.WriteBytes(name.data(), name.size());
+  writer.WriteU8(0);
   writer.WriteU16(static_cast<std::uint16_t>(count));
 
   std::size_t offset = (count + 1) * offsetSize;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 #include "core/FontKerning.h"
 #include "core/FontMovie.h"
@@ -125,7 +126,7 @@ wxString Initials(const wxString& name) {
   bool atStart = true;
   for (wxUniChar c : name) {
     const bool separator = c == ' ' || c == '_' || c == '-';
-    if (!separator && initials.length() < 2 && (initials.empty() ? atStart : atStart && wxIsupper(c)))
+    if (!separator && initials.length() < 2 && (initials.empty() ? atStart : atStart && std::iswupper(static_cast<wint_t>(c.GetValue()))))
       initials += c;
     atStart = separator;
   }
@@ -133,7 +134,7 @@ wxString Initials(const wxString& name) {
     for (size_t i = 1; i < name.length(); ++i) {
       const wxUniChar c = name[i];
       if (c == ' ' || c == '_' || c == '-') break;
-      if (wxIsupper(c)) {
+      if (std::iswupper(static_cast<wint_t>(c.GetValue()))) {
         initials += c;
         break;
       }

@@ -150,9 +150,12 @@ class CLetterloomCore {
 
   // ---- Font import and font-maker launch -----------------------------------
   // Copies font movies and preview images into the user font folder, each into
-  // the foundry sub-folder its "Foundry___Name" file name asks for, then
-  // rebuilds the list if anything came in. `failed` receives every path not
-  // imported. 0, LL_ERR_INVALID_ARGUMENT (no files) or LL_ERR_FOLDER_MISSING.
+  // the foundry sub-folder its "Foundry___Name" file name asks for, and turns
+  // TrueType and OpenType files (".ttf", ".otf") into font movies with
+  // previews there: the files of one family given together become one movie
+  // named after the family, with the tags of the styles inside. Then rebuilds
+  // the list if anything came in. `failed` receives every path not imported.
+  // 0, LL_ERR_INVALID_ARGUMENT (no files) or LL_ERR_FOLDER_MISSING.
   int ImportFonts(const wxArrayString& files, wxArrayString& failed);
   // Starts the companion font maker, or opens its web page when it is not
   // installed. Always 0.

@@ -603,7 +603,7 @@ TEST_F(TagCommandsTest, ImportedFontsAreAllReportedAndListed) {
   const std::vector<DialogCall> chooser = Calls("file");
   ASSERT_EQ(chooser.size(), 1u);
   EXPECT_EQ(chooser[0].message, "Choose font files to import");
-  EXPECT_EQ(chooser[0].caption, "Font files (*.swf;*.png)|*.swf;*.png");
+  EXPECT_EQ(chooser[0].caption, "Font files (*.swf;*.png;*.ttf;*.otf)|*.swf;*.png;*.ttf;*.otf");
   EXPECT_EQ(chooser[0].style, wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW);
   EXPECT_EQ(chooser[0].parent, frame);
   EXPECT_EQ(Boxes(), "All fonts imported: All the fonts have been successfully imported.");
