@@ -229,6 +229,61 @@ bool ReadGpos(FT_Face face, const std::vector<FT_UInt>& glyphs, PairMap& pairs) 
   return true;
 }
 
+// The old 'kern' table: horizontal format-0 subtables of the Microsoft
+// (version 0) and Apple (version 1) layouts. A subtable's 16-bit length
+// overflows in fonts with many pairs, so its pair count decides, bounded by
+// the end of the table.
+bool ReadKernTable(FT_Face face, const std::vector<FT_UInt>& glyphs, PairMap& pairs) {
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, nullptr, &length) || length < 4) return false;
+  std::vector<std::uint8_t> bytes(length);
+  if (FT_Load_Sfnt_Table(face, TTAG_kern, 0, bytes.data(), &length)) return false;
+  const CTableReader t(std::move(bytes));
+  const bool apple = t.U32(0) == 0x00010000;
+  const std::uint32_t tables = apple ? t.U32(4) : t.U16(2);
+  std::size_t at = apple ? 8 : 4;
+  const std::set<FT_UInt> glyphSet(glyphs.begin(), glyphs.end());
+  for (std::uint32_t i = 0; i < tables && t.Has(at, apple ? 8 : 6); ++i) {
+    std::size_t headerSize, subLength;
+    bool horizontal, crossStream, minimum, replace;
+    int format;
+    if (apple) {
+      subLength = t.U32(at);
+      const std::uint16_t coverage = t.U16(at + 4);
+      horizontal = !(coverage & 0x8000);
+      crossStream = coverage & 0x4000;
+      minimum = coverage & 0x2000;  // variation tables are left alone
+      replace = false;
+      format = coverage & 0xFF;
+      headerSize = 8;
+    } else {
+      subLength = t.U16(at + 2);
+      const std::uint16_t coverage = t.U16(at + 4);
+      horizontal = coverage & 0x0001;
+      minimum = coverage & 0x0002;
+      crossStream = coverage & 0x0004;
+      replace = coverage & 0x0008;
+      format = coverage >> 8;
+      headerSize = 6;
+    }
+    if (format == 0 && horizontal && !crossStream && !minimum) {
+      const std::size_t first = at + headerSize + 8;
+      const std::size_t available = t.Has(first, 0) ? (t.Size() - first) / 6 : 0;
+      const std::size_t count = std::min<std::size_t>(t.U16(at + headerSize), available);
+      for (std::size_t p = 0; p < count; ++p) {
+        const std::size_t record = first + 6 * p;
+        const FT_UInt left = t.U16(record), right = t.U16(record + 2);
+        if (!glyphSet.count(left) || !glyphSet.count(right)) continue;
+        int& value = pairs[{left, right}];
+        value = replace ? t.S16(record + 4) : value + t.S16(record + 4);
+      }
+    }
+    if (subLength < headerSize) break;
+    at += subLength;
+  }
+  return true;
+}
+
 }  // namespace
 
 PairMap Read(FT_Face face, const std::vector<FT_UInt>& glyphs, Source& source) {
@@ -236,15 +291,8 @@ PairMap Read(FT_Face face, const std::vector<FT_UInt>& glyphs, Source& source) {
   source = Source::None;
   if (ReadGpos(face, glyphs, pairs)) {
     source = Source::Gpos;
-  } else if (FT_HAS_KERNING(face)) {
+  } else if (ReadKernTable(face, glyphs, pairs)) {
     source = Source::KernTable;
-    for (FT_UInt left : glyphs) {
-      for (FT_UInt right : glyphs) {
-        FT_Vector delta{0, 0};
-        if (!FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &delta) && delta.x)
-          pairs[{left, right}] = static_cast<int>(delta.x);
-      }
-    }
   }
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (it->second == 0) it = pairs.erase(it); else ++it;

@@ -144,9 +144,18 @@ std::string Utf8Prefix(const wxString& text, std::size_t limit) {
   return utf8.substr(0, cut);
 }
 
+// Letters and digits of any script (judged without the locale: everything
+// from U+00C0 on but the multiplication and division signs, spaces and
+// general punctuation) and a few harmless marks.
 bool IsNameCharacter(wxUniChar c) {
-  if (c == '-' || c == '+' || c == '.' || c == ',' || c == '(' || c == ')' || c == '\'') return true;
-  return c.GetValue() > 0x7F ? (wxIsalnum(c) != 0) : ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+  const wxUint32 v = c.GetValue();
+  if (v < 0x80)
+    return (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') ||
+           v == '-' || v == '+' || v == '.' || v == ',' || v == '(' || v == ')' || v == '\'';
+  if (v < 0xC0 || v == 0xD7 || v == 0xF7) return false;
+  if ((v >= 0x2000 && v <= 0x206F) || v == 0x3000 || v == 0xFEFF || (v >= 0xD800 && v <= 0xDFFF))
+    return false;
+  return true;
 }
 
 }  // namespace

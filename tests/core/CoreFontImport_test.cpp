@@ -8,6 +8,7 @@
 #include "support/CoreFixture.h"
 #include "support/CoreTestAccess.h"
 #include "support/FontLibraryTestAccess.h"
+#include "support/TinyFont.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"A___B___C.swf", "A/B___C.swf", ""}, ImportCase{"___Solo.swf", "Solo.swf", ""},
         ImportCase{"OLD.SWF", "OLD.SWF", ""}, ImportCase{"Old.Png", "Old.Png", ""},
         ImportCase{"Type_House___.swf", "", " has a foundry name but not a font name"},
-        ImportCase{"font.ttf", "", " is not valid"}, ImportCase{"noextension", "", " is not valid"},
+        // A file named as a font that holds no font is refused.
+        ImportCase{"font.ttf", "", " is not valid: "}, ImportCase{"font.otf", "", " is not valid: "},
+        ImportCase{"font.ttc", "", " is not valid"}, ImportCase{"noextension", "", " is not valid"},
         ImportCase{"..___Escape.swf", "", " is not valid"},
         ImportCase{"...___Escape.swf", "", " is not valid"},
         ImportCase{".___Here.swf", "", " is not valid"}));
@@ -197,6 +200,84 @@ TEST_F(FontImportTest, OneListForBothArgumentsEndsAsTheFailedList) {
   ASSERT_EQ(core->ImportFonts(list, list), 0);
   EXPECT_EQ(Lines(list), Platform::JoinPath(Picked(), "bad.otf"));
   EXPECT_EQ(UserTree(), "Good.swf");
+}
+
+// ---- TrueType and OpenType files ---------------------------------------------
+
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+const char* const kNimbusSans = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+
+class FontFileImportTest : public FontImportTest {
+ protected:
+  // A copy of a font file among the picked files, under another name.
+  wxString PickCopy(const char* font, const wxString& name) {
+    const wxString path = Platform::JoinPath(Picked(), name);
+    EXPECT_TRUE(wxCopyFile(font, path)) << font;
+    return path;
+  }
+};
+
+TEST_F(FontFileImportTest, FilesOfOneFamilyBecomeOneMovieNamedAfterIt) {
+  wxArrayString files, failed;
+  files.Add(PickCopy(kDejaVuSansBold, "b.TTF"));
+  files.Add(PickCopy(kNimbusSans, "nimbus.otf"));
+  files.Add(PickCopy(kDejaVuSans, "r.ttf"));
+  files.Add(Pick("Plain.swf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_TRUE(failed.empty()) << Lines(failed);
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\n"
+            "Nimbus_Sans[regular].png\nNimbus_Sans[regular].swf\nPlain.swf");
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(LogText().Contains("Font movie made: " +
+                                 Platform::JoinPath(UserFonts(), "DejaVu_Sans[regular][bold].swf")));
+
+  wxArrayString rows;
+  wxString selected;
+  ASSERT_EQ(core->GetInstalledFontList(rows, selected), 0);
+  const wxString text = Lines(rows);
+  EXPECT_TRUE(text.Contains(">DejaVu Sans<"));
+  EXPECT_TRUE(text.Contains("<IMG SRC=\"" + Platform::JoinPath(UserFonts(), "Nimbus_Sans[regular].png") + "\""));
+  bool regular = false, italic = true, bold = false, boldItalic = true;
+  ASSERT_EQ(core->GetFontSupportedStyles("DejaVu Sans[regular][bold]", regular, italic, bold, boldItalic), 0);
+  EXPECT_TRUE(regular && bold);
+  EXPECT_FALSE(italic || boldItalic);
+}
+
+TEST_F(FontFileImportTest, UnusableFontFilesFailAlongsideTheOthersInListOrder) {
+  ASSERT_TRUE(test::WriteTrueType(Platform::JoinPath(Picked(), "greek.ttf"),
+                                  test::BoxFont({0x3B1, 0x3B2, 0x3B3})));
+  ASSERT_TRUE(test::WriteFileText(Platform::JoinPath(Picked(), "bitmap.otf"), test::BitmapOnlyBdf()));
+  wxArrayString files, failed;
+  files.Add(Platform::JoinPath(Picked(), "greek.ttf"));
+  files.Add(Pick("junk.ttf", "FWS not a font"));
+  files.Add(PickCopy(kDejaVuSans, "first.ttf"));
+  files.Add(PickCopy(kDejaVuSans, "again.ttf"));  // the same style of the same family
+  files.Add(Platform::JoinPath(Picked(), "bitmap.otf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_EQ(Lines(failed), files[0] + "\n" + files[1] + "\n" + files[3] + "\n" + files[4]);
+  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
+  const wxString log = LogText();
+  EXPECT_TRUE(log.Contains("No font movie could be made of Tiny Test: " + files[0] +
+                           ": it has none of the characters of the character set"));
+  EXPECT_TRUE(log.Contains(files[1] + " is not valid: it is not a font file or it is damaged"));
+  EXPECT_TRUE(log.Contains(files[3] + " is a second [regular] style of DejaVu Sans"));
+  EXPECT_TRUE(log.Contains(files[4] + " is not valid: it holds no outlines"));
+  EXPECT_EQ(updates, 1);
+}
+
+TEST_F(FontFileImportTest, ImportingAFamilyAgainReplacesItsMovie) {
+  wxArrayString files, failed;
+  files.Add(PickCopy(kDejaVuSans, "r.ttf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  const wxString movie = Platform::JoinPath(UserFonts(), "DejaVu_Sans[regular].swf");
+  ASSERT_TRUE(wxFileExists(movie));
+  ASSERT_TRUE(test::WriteFileText(movie, "stale"));
+  ASSERT_EQ(Import(files, failed), 0);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_NE(test::ReadFileText(movie), "stale");
+  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
 }
 
 TEST_F(FontImportTest, EmptyListOrMissingUserFolderIsRefused) {

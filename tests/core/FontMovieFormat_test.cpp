@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RectCase{{0, 2000, 0, 2000}, "60 00 3E 80 00 3E 80"},
                       RectCase{{0, 11000, 0, 8000}, "78 00 05 5F 00 00 0F A0 00"},
                       // Negative values need their sign bit: -1 fits 1 bit, 1 needs 2.
-                      RectCase{{-1, 1, 0, 0}, "11 80"}, RectCase{{0, 0, 0, 0}, "08 00"}));
+                      RectCase{{-1, 1, 0, 0}, "16 80"}, RectCase{{0, 0, 0, 0}, "08 00"}));
 
 TEST(SwfBitsTest, SignedFieldsCountTheirSignBit) {
   struct Case { std::int64_t value; int bits; };
@@ -270,7 +270,7 @@ TEST_P(CubicApproximationTest, QuadraticsStayWithinTheToleranceAndJoinUp) {
   // Dense samples of the cubic; every sample of every quadratic lies near
   // the cubic, and every sample of the cubic near some quadratic.
   std::vector<GlyphShape::Point> cubic, quads;
-  for (int i = 0; i <= 4000; ++i) cubic.push_back(CubicPoint(c, i / 4000.0));
+  for (int i = 0; i <= 3000; ++i) cubic.push_back(CubicPoint(c, i / 3000.0));
   GlyphShape::Point start = c.p0;
   for (const GlyphShape::Quadratic& q : pieces) {
     for (int i = 0; i <= 200; ++i) {
@@ -280,16 +280,23 @@ TEST_P(CubicApproximationTest, QuadraticsStayWithinTheToleranceAndJoinUp) {
     }
     start = q.end;
   }
+  // Distance from each sample to the other curve's polyline.
   auto farthest = [](const std::vector<GlyphShape::Point>& from, const std::vector<GlyphShape::Point>& to) {
     double worst = 0;
     for (const auto& p : from) {
       double best = 1e300;
-      for (const auto& q : to) best = std::min(best, std::hypot(p.x - q.x, p.y - q.y));
+      for (std::size_t i = 1; i < to.size(); ++i) {
+        const double dx = to[i].x - to[i - 1].x, dy = to[i].y - to[i - 1].y;
+        const double length = dx * dx + dy * dy;
+        double t = length > 0 ? ((p.x - to[i - 1].x) * dx + (p.y - to[i - 1].y) * dy) / length : 0;
+        t = std::min(1.0, std::max(0.0, t));
+        best = std::min(best, std::hypot(p.x - (to[i - 1].x + t * dx), p.y - (to[i - 1].y + t * dy)));
+      }
       worst = std::max(worst, best);
     }
     return worst;
   };
-  const double slack = 0.05 * c.tolerance + 1e-6;  // sampling
+  const double slack = 0.01 * c.tolerance + 0.01;  // polylines of the curves
   EXPECT_LE(farthest(quads, cubic), c.tolerance + slack);
   EXPECT_LE(farthest(cubic, quads), c.tolerance + slack);
 }

@@ -56,9 +56,10 @@ class FtFace {
   FT_Face m_face = nullptr;
 };
 
-// HarfBuzz's kerning of a pair in font units: the first glyph's advance
-// with the 'kern' feature minus without it. 0 when the pair shapes into
-// anything but two glyphs.
+// HarfBuzz's kerning of a pair in font units: where the second glyph lands
+// (the first glyph's advance plus the second's offset; HarfBuzz shares an
+// old 'kern' table value out between the two) with the 'kern' feature minus
+// without it. 0 when the pair shapes into anything but two glyphs.
 class HbKerning {
  public:
   explicit HbKerning(const std::string& path) {
@@ -97,7 +98,7 @@ class HbKerning {
     unsigned count = 0;
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     const bool two = count == 2;
-    if (two) advance = positions[0].x_advance;
+    if (two) advance = positions[0].x_advance + positions[1].x_offset;
     hb_buffer_destroy(buffer);
     return two;
   }
@@ -107,7 +108,7 @@ class HbKerning {
 };
 
 // Coverage (0..1) of a decoded glyph shape on a pixel grid, even-odd rule,
-// 8 x 8 samples per pixel. Shape units are scaled by `scale` into pixels;
+// 16 x 16 samples per pixel. Shape units are scaled by `scale` into pixels;
 // pixel (0, 0) has its top left corner at (left, top).
 inline std::vector<double> Rasterise(const test::swf::Shape& shape, double scale, int left, int top,
                                      int width, int height) {
@@ -136,7 +137,7 @@ inline std::vector<double> Rasterise(const test::swf::Shape& shape, double scale
       y = ey;
     }
   }
-  const int samples = 8;
+  const int samples = 16;
   std::vector<double> coverage(static_cast<std::size_t>(width) * height, 0.0);
   std::vector<double> crossings;
   for (int row = 0; row < height * samples; ++row) {
