@@ -15,7 +15,9 @@ packages=(
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   # The free fonts the shipped font library is made from (data/Fonts/library.txt).
   fonts-goudybookletter fonts-fanwood fonts-lindenhill fonts-prociono
-  fonts-go fonts-open-sans fonts-dejavu-extra fonts-tuffy fonts-league-spartan
+  fonts-go fonts-open-sans fonts-dejavu-extra fonts-crosextra-caladea fonts-league-spartan
+  # More fonts that the font-movie tests read.
+  fonts-tuffy
 )
 
 SUDO=""

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
@@ -119,6 +120,46 @@ int OutlineCubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to
   c->cubic = true;
   c->builder.CubicTo(c->Map(c1), c->Map(c2), c->Map(to), kCubicTolerance);
   return 0;
+}
+
+// True when contours of the outline (in font units) overlap: filled by the
+// non-zero rule it then differs from the even-odd rule, which renderers of
+// SWF shapes often use. Judged on a 48-pixel rendering.
+bool HasOverlappingContours(FT_Library library, const FT_Outline& source, int unitsPerEm) {
+  if (source.n_contours < 2) return false;
+  FT_Outline outline;
+  if (FT_Outline_New(library, source.n_points, source.n_contours, &outline)) return false;
+  bool overlaps = false;
+  if (!FT_Outline_Copy(&source, &outline)) {
+    const FT_Fixed scale = static_cast<FT_Fixed>(48.0 * 64.0 * 65536.0 / unitsPerEm);
+    FT_Matrix matrix{scale, 0, 0, scale};
+    FT_Outline_Transform(&outline, &matrix);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    FT_Outline_Translate(&outline, -box.xMin + 64, -box.yMin + 64);
+    const unsigned width = static_cast<unsigned>((box.xMax - box.xMin) / 64 + 3);
+    const unsigned rows = static_cast<unsigned>((box.yMax - box.yMin) / 64 + 3);
+    if (width < 4096 && rows < 4096) {
+      std::vector<unsigned char> nonZero(static_cast<std::size_t>(width) * rows), evenOdd(nonZero.size());
+      FT_Bitmap bitmap{};
+      bitmap.width = width;
+      bitmap.rows = rows;
+      bitmap.pitch = static_cast<int>(width);
+      bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+      bitmap.num_grays = 256;
+      outline.flags &= ~FT_OUTLINE_EVEN_ODD_FILL;
+      bitmap.buffer = nonZero.data();
+      FT_Outline_Get_Bitmap(library, &outline, &bitmap);
+      outline.flags |= FT_OUTLINE_EVEN_ODD_FILL;
+      bitmap.buffer = evenOdd.data();
+      FT_Outline_Get_Bitmap(library, &outline, &bitmap);
+      long difference = 0;
+      for (std::size_t i = 0; i < nonZero.size(); ++i) difference += std::abs(nonZero[i] - evenOdd[i]);
+      overlaps = difference > 3 * 255;  // more than a few pixels' worth
+    }
+  }
+  FT_Outline_Done(library, &outline);
+  return overlaps;
 }
 
 // Rounds into the SI16 range; counts values that had to be clamped.
@@ -248,6 +289,7 @@ bool LoadFace(const wxString& fontFile, const std::vector<std::uint32_t>& charac
 
   std::map<std::uint16_t, FT_UInt> glyphOfCode;
   int damaged = 0, drawn = 0, latinMissing = 0;
+  wxString overlapping;
   const FT_Int32 loadFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
   for (std::uint32_t code : codes) {
     if (code > 0xFFFF) continue;
@@ -279,6 +321,8 @@ bool LoadFace(const wxString& fontFile, const std::vector<std::uint32_t>& charac
     if (!contours.empty() && FT_Outline_Get_Orientation(&outline) == FT_ORIENTATION_TRUETYPE)
       for (GlyphShape::Contour& contour : contours) contour = GlyphShape::Reversed(contour);
     if (!contours.empty()) ++drawn;
+    if (HasOverlappingContours(face.Library(), outline, ft->units_per_EM))
+      overlapping += wxString::Format(" U+%04X", code);
     result.cubic = result.cubic || context.cubic;
 
     Glyph glyph;
@@ -332,6 +376,9 @@ bool LoadFace(const wxString& fontFile, const std::vector<std::uint32_t>& charac
     warnings.Add(wxString::Format("%s: %d of the %zu characters are not in the font%s", fontFile,
                                   result.missingCharacters, codes.size(),
                                   latinMissing ? " (Latin letters among them)" : ""));
+  if (!overlapping.empty())
+    warnings.Add(fontFile + ": contours overlap in" + overlapping +
+                 " (drawn right by the non-zero rule, with holes by the even-odd rule)");
   if (damaged)
     warnings.Add(wxString::Format("%s: %d glyphs could not be read and were left out", fontFile,
                                   damaged));

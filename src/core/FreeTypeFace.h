@@ -22,6 +22,7 @@ class CFreeTypeFace {
   // Reads the file and opens its first face. False with the reason.
   bool Open(const wxString& path, wxString& error);
   FT_Face Get() const { return m_face; }
+  FT_Library Library() const { return m_library; }
   FT_Face operator->() const { return m_face; }
 
   // Selects a Unicode character map, or a symbol map whose characters are

@@ -613,6 +613,28 @@ TEST_F(TagCommandsTest, ImportedFontsAreAllReportedAndListed) {
   EXPECT_TRUE(LogText().Contains("All the fonts have been successfully imported."));
 }
 
+TEST_F(TagCommandsTest, FontFilesAreMadeIntoMoviesAndListedWithTheirPreviews) {
+  const wxString font = root / "picked" + "/DejaVuSans.ttf";
+  wxMkdir(root / "picked");
+  ASSERT_TRUE(wxCopyFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font));
+  wxArrayString files;
+  files.Add(font);
+  files.Add(Picked("broken.otf", "not a font"));
+  Dialogs().fileAnswers.push_back(files);
+
+  Run(Frame::ID_IMPORTFONTS_BUTTON);
+
+  EXPECT_EQ(Boxes(), Text("Some fonts imported: These files could not be imported:\n\n - " + files[1]));
+  const wxString movie = Platform::JoinPath(core->GetUserFontFolder(), "DejaVu_Sans[regular].swf");
+  EXPECT_TRUE(wxFileExists(movie));
+  bool listed = false;
+  for (size_t row = 0; row < FontList()->GetCount(); ++row) {
+    const wxString text = FontList()->GetString(row);
+    if (text.Contains(">DejaVu Sans<")) listed = text.Contains("DejaVu_Sans[regular].png");
+  }
+  EXPECT_TRUE(listed);
+}
+
 TEST_F(TagCommandsTest, FontsThatAllFailStillSaySomeFontsImported) {
   wxArrayString files;
   files.Add(Picked("readme.txt", "text"));

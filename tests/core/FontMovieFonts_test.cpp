@@ -554,6 +554,21 @@ TEST(FontMovieLimitsTest, HugeGlyphsAreSplitAndOversizedValuesClampedWithAWarnin
   EXPECT_EQ(face.glyphs[0].bounds.yMin, -1472000);
 }
 
+TEST(FontMovieLimitsTest, OverlappingContoursAreNamedInAWarning) {
+  test::TinyFontSpec spec = test::BoxFont({'A', 'B', 'O'});
+  spec.glyphs[1].contours.push_back(test::TinyBox(300, 300, 650, 900));  // crosses A's box
+  spec.glyphs[3].contours = {test::TinyBox(100, 0, 600, 700), test::TinyBox(300, 200, 400, 500)};
+  std::reverse(spec.glyphs[3].contours[1].begin(), spec.glyphs[3].contours[1].end());  // a hole
+  test::TempDir dir;
+  ASSERT_TRUE(test::WriteTrueType(dir / "overlap.ttf", spec));
+  FontMovie::Face face;
+  wxArrayString warnings;
+  wxString error;
+  ASSERT_TRUE(FontMovie::LoadFace(dir / "overlap.ttf", FontMovie::DefaultCharacterSet(), face, warnings, error)) << error;
+  const wxString text = wxJoin(warnings, '\n');
+  EXPECT_TRUE(text.Contains("contours overlap in U+0041 (")) << text;  // not B, not the O with its hole
+}
+
 TEST(FontMovieLimitsTest, KerningTableOfATinyFontIsCarriedOverPairByPair) {
   test::TinyFontSpec spec = test::BoxFont({'A', 'V', 'T', 'o'});
   // Glyphs: 1 A, 2 V, 3 T, 4 o.
