@@ -89,11 +89,17 @@ class SessionTest : public test::TagCommandsFixture {
     Run(Frame::ID_MENUITEM_OPEN);
   }
 
-  // Every stored file (project file and files folder) with its contents.
+  // Every stored file (project file and files folder) with its contents. The
+  // sample page's "Brewed on" line carries the time of the store and is left
+  // out, so that two stores a second apart still compare.
   std::map<wxString, std::string> Stored() {
     std::map<wxString, std::string> files;
-    for (const wxString& name : test::ListTree(root / "Site"))
-      files[name] = Bytes(root / "Site" + "/" + name);
+    for (const wxString& name : test::ListTree(root / "Site")) {
+      std::string bytes = Bytes(root / "Site" + "/" + name);
+      const size_t brewed = bytes.find("<!--      Brewed on:");
+      if (brewed != std::string::npos) bytes.erase(brewed, bytes.find('\n', brewed) - brewed);
+      files[name] = bytes;
+    }
     return files;
   }
 };

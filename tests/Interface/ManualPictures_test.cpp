@@ -24,9 +24,7 @@ class ManualPicturesTest : public test::TagCommandsFixture {
  protected:
   void PrepareProgramFolder() override {
     test::TagCommandsFixture::PrepareProgramFolder();
-    Put(Program() + "/Fonts/Type_House", "Old_Style.swf", "FWS old style");
-    Put(Program() + "/Fonts/Type_House", "Caps.swf", "FWS caps");
-    Put(Program() + "/Fonts", "Brush_Script.swf", "FWS brush script");
+    PutThreeFonts();
     wxCopyFile(Platform::JoinPath(Platform::JoinPath(LETTERLOOM_STAGE_DIR, "Data"), "tips.txt"),
                Platform::JoinPath(Platform::JoinPath(Program(), "Data"), "tips.txt"));
   }
