@@ -32,9 +32,7 @@ class EditingTest : public test::TagCommandsFixture {
  protected:
   void PrepareProgramFolder() override {
     test::TagCommandsFixture::PrepareProgramFolder();
-    Put(Program() + "/Fonts/Type_House", "Old_Style.swf", "FWS old style");
-    Put(Program() + "/Fonts/Type_House", "Caps.swf", "FWS caps");
-    Put(Program() + "/Fonts", "Brush_Script.swf", "FWS brush script");
+    PutThreeFonts();
   }
   void TearDown() override {
     Platform::SetKeyStateReader(nullptr);

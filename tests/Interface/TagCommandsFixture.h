@@ -56,6 +56,14 @@ class TagCommandsFixture : public WindowFixture {
 
   wxString SystemEffects() const { return Program() + "/Effects/"; }
 
+  // Two fonts of the foundry "Type House" (Caps, Old Style) and one without
+  // a foundry (Brush Script), beside the program.
+  void PutThreeFonts() {
+    Put(Program() + "/Fonts/Type_House", "Old_Style.swf", "FWS old style");
+    Put(Program() + "/Fonts/Type_House", "Caps.swf", "FWS caps");
+    Put(Program() + "/Fonts", "Brush_Script.swf", "FWS brush script");
+  }
+
   static void Put(const wxString& folder, const wxString& name, const wxString& text) {
     if (!wxDirExists(folder)) wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     ASSERT_TRUE(WriteFileText(Platform::JoinPath(folder, name), text));

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
 namespace {
 class GuiTestApp : public wxApp {
  public:
   bool OnInit() override {
     wxInitAllImageHandlers();
+    // A stray log error must not open a modal box at exit and hang the run.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;
   }
 };
