@@ -414,21 +414,21 @@ std::vector<std::uint8_t> ReadBytes(const char* path) {
 
 // A font of 20 MB: 50,000 detailed glyphs for CJK characters and box
 // glyphs for the Latin letters.
-test::TinyFontSpec TwentyMegabyteFont() {
+test::TinyFontDesign TwentyMegabyteFont() {
   std::vector<std::uint32_t> latin;
   for (char c = 'A'; c <= 'Z'; ++c) latin.push_back(static_cast<std::uint32_t>(c));
-  test::TinyFontSpec spec = test::BoxFont(latin);
+  test::TinyFontDesign design = test::BoxFont(latin);
   std::vector<test::TinyPoint> ring;
   for (int i = 0; i < 80; ++i) {
     const double a = -i * 2 * M_PI / 80;
     ring.push_back({static_cast<int>(400 + 300 * std::cos(a)), static_cast<int>(350 + 300 * std::sin(a)), i % 2 == 0});
   }
-  const int first = static_cast<int>(spec.glyphs.size());
+  const int first = static_cast<int>(design.glyphs.size());
   for (int i = 0; i < 50000; ++i) {
-    spec.glyphs.push_back(test::TinyGlyph{{ring}, 1000});
-    spec.cmap[0x4E00 + static_cast<std::uint32_t>(i)] = first + i;
+    design.glyphs.push_back(test::TinyGlyph{{ring}, 1000});
+    design.cmap[0x4E00 + static_cast<std::uint32_t>(i)] = first + i;
   }
-  return spec;
+  return design;
 }
 
 class BadFontTest : public ::testing::TestWithParam<BadFontCase> {};
@@ -518,18 +518,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FontMovieLimitsTest, HugeGlyphsAreSplitAndOversizedValuesClampedWithAWarning) {
   // 16 units per em: one font unit is 1280 movie units, so this glyph is
   // far wider than a 17-bit edge and its advance far beyond 16 bits.
-  test::TinyFontSpec spec;
-  spec.unitsPerEm = 16;
-  spec.ascender = 12;
-  spec.descender = -4;
-  spec.glyphs.push_back(test::TinyGlyph{});
+  test::TinyFontDesign design;
+  design.unitsPerEm = 16;
+  design.ascender = 12;
+  design.descender = -4;
+  design.glyphs.push_back(test::TinyGlyph{});
   test::TinyGlyph big;
   big.advance = 2000;
   big.contours = {{{-1000, -300, true}, {-1000, 900, true}, {0, 1400, false}, {1000, 900, true}, {1000, -300, true}}};
-  spec.glyphs.push_back(big);
-  spec.cmap['A'] = 1;
+  design.glyphs.push_back(big);
+  design.cmap['A'] = 1;
   test::TempDir dir;
-  ASSERT_TRUE(test::WriteTrueType(dir / "big.ttf", spec));
+  ASSERT_TRUE(test::WriteTrueType(dir / "big.ttf", design));
 
   FontMovie::Face face;
   wxArrayString warnings;
@@ -555,12 +555,12 @@ TEST(FontMovieLimitsTest, HugeGlyphsAreSplitAndOversizedValuesClampedWithAWarnin
 }
 
 TEST(FontMovieLimitsTest, OverlappingContoursAreNamedInAWarning) {
-  test::TinyFontSpec spec = test::BoxFont({'A', 'B', 'O'});
-  spec.glyphs[1].contours.push_back(test::TinyBox(300, 300, 650, 900));  // crosses A's box
-  spec.glyphs[3].contours = {test::TinyBox(100, 0, 600, 700), test::TinyBox(300, 200, 400, 500)};
-  std::reverse(spec.glyphs[3].contours[1].begin(), spec.glyphs[3].contours[1].end());  // a hole
+  test::TinyFontDesign design = test::BoxFont({'A', 'B', 'O'});
+  design.glyphs[1].contours.push_back(test::TinyBox(300, 300, 650, 900));  // crosses A's box
+  design.glyphs[3].contours = {test::TinyBox(100, 0, 600, 700), test::TinyBox(300, 200, 400, 500)};
+  std::reverse(design.glyphs[3].contours[1].begin(), design.glyphs[3].contours[1].end());  // a hole
   test::TempDir dir;
-  ASSERT_TRUE(test::WriteTrueType(dir / "overlap.ttf", spec));
+  ASSERT_TRUE(test::WriteTrueType(dir / "overlap.ttf", design));
   FontMovie::Face face;
   wxArrayString warnings;
   wxString error;
@@ -570,11 +570,11 @@ TEST(FontMovieLimitsTest, OverlappingContoursAreNamedInAWarning) {
 }
 
 TEST(FontMovieLimitsTest, KerningTableOfATinyFontIsCarriedOverPairByPair) {
-  test::TinyFontSpec spec = test::BoxFont({'A', 'V', 'T', 'o'});
+  test::TinyFontDesign design = test::BoxFont({'A', 'V', 'T', 'o'});
   // Glyphs: 1 A, 2 V, 3 T, 4 o.
-  spec.kerning = {{1, 2, -80}, {2, 1, -75}, {3, 4, -120}, {4, 3, 0}};
+  design.kerning = {{1, 2, -80}, {2, 1, -75}, {3, 4, -120}, {4, 3, 0}};
   test::TempDir dir;
-  ASSERT_TRUE(test::WriteTrueType(dir / "kern.ttf", spec));
+  ASSERT_TRUE(test::WriteTrueType(dir / "kern.ttf", design));
   FontMovie::Face face;
   wxArrayString warnings;
   wxString error;

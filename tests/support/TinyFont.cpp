@@ -89,7 +89,7 @@ std::vector<std::uint8_t> Glyf(const TinyGlyph& g) {
   return o.b;
 }
 
-std::vector<std::uint8_t> Name(const TinyFontSpec& s) {
+std::vector<std::uint8_t> Name(const TinyFontDesign& s) {
   const std::vector<std::pair<int, wxString>> names = {
       {0, s.copyright}, {1, s.family}, {2, s.style}, {4, s.family + " " + s.style},
       {6, s.family + "-" + s.style}};
@@ -111,7 +111,7 @@ std::vector<std::uint8_t> Name(const TinyFontSpec& s) {
   return o.b;
 }
 
-std::vector<std::uint8_t> Cmap(const TinyFontSpec& s) {
+std::vector<std::uint8_t> Cmap(const TinyFontDesign& s) {
   // Runs of consecutive characters on consecutive glyphs share a segment.
   struct Segment { unsigned start, end; int delta; };
   std::vector<Segment> segments;
@@ -156,8 +156,8 @@ std::vector<TinyPoint> TinyBox(int x0, int y0, int x1, int y1) {
   return {{x0, y0, true}, {x0, y1, true}, {x1, y1, true}, {x1, y0, true}};
 }
 
-std::vector<std::uint8_t> BuildTrueType(const TinyFontSpec& spec) {
-  TinyFontSpec s = spec;
+std::vector<std::uint8_t> BuildTrueType(const TinyFontDesign& design) {
+  TinyFontDesign s = design;
   if (s.glyphs.empty()) s.glyphs.push_back(TinyGlyph{});
   const unsigned numGlyphs = static_cast<unsigned>(s.glyphs.size());
 
@@ -315,23 +315,23 @@ std::vector<std::uint8_t> BuildTrueType(const TinyFontSpec& spec) {
   return file.b;
 }
 
-bool WriteTrueType(const wxString& path, const TinyFontSpec& spec) {
-  const std::vector<std::uint8_t> bytes = BuildTrueType(spec);
+bool WriteTrueType(const wxString& path, const TinyFontDesign& design) {
+  const std::vector<std::uint8_t> bytes = BuildTrueType(design);
   wxFFile file(path, "wb");
   return file.IsOpened() && file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Close();
 }
 
-TinyFontSpec BoxFont(const std::vector<std::uint32_t>& characters) {
-  TinyFontSpec spec;
-  spec.glyphs.push_back(TinyGlyph{{TinyBox(50, 0, 450, 700)}, 500});  // .notdef
+TinyFontDesign BoxFont(const std::vector<std::uint32_t>& characters) {
+  TinyFontDesign design;
+  design.glyphs.push_back(TinyGlyph{{TinyBox(50, 0, 450, 700)}, 500});  // .notdef
   for (std::uint32_t c : characters) {
     TinyGlyph g;
     g.advance = 600;
     if (c != ' ') g.contours = {TinyBox(100, 0, 500, 700)};
-    spec.cmap[c] = static_cast<int>(spec.glyphs.size());
-    spec.glyphs.push_back(g);
+    design.cmap[c] = static_cast<int>(design.glyphs.size());
+    design.glyphs.push_back(g);
   }
-  return spec;
+  return design;
 }
 
 std::string BitmapOnlyBdf() {

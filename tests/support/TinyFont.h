@@ -22,7 +22,7 @@ struct TinyGlyph {
   int advance = 500;
 };
 
-struct TinyFontSpec {
+struct TinyFontDesign {
   int unitsPerEm = 1000;
   int ascender = 800, descender = -200, lineGap = 0;
   wxString family = "Tiny Test", style = "Regular", copyright = "Made for the tests";
@@ -36,10 +36,10 @@ struct TinyFontSpec {
 // A clockwise (TrueType outer) rectangle.
 std::vector<TinyPoint> TinyBox(int x0, int y0, int x1, int y1);
 
-std::vector<std::uint8_t> BuildTrueType(const TinyFontSpec& spec);
-bool WriteTrueType(const wxString& path, const TinyFontSpec& spec);
+std::vector<std::uint8_t> BuildTrueType(const TinyFontDesign& design);
+bool WriteTrueType(const wxString& path, const TinyFontDesign& design);
 // A font with one box glyph for each character of `characters`.
-TinyFontSpec BoxFont(const std::vector<std::uint32_t>& characters);
+TinyFontDesign BoxFont(const std::vector<std::uint32_t>& characters);
 
 // A BDF font (bitmaps only) with the letter A.
 std::string BitmapOnlyBdf();
