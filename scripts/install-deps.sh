@@ -12,7 +12,12 @@ packages=(
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
+  chromium
 )
+# The sIFR kit's browser tests run on Node.js; a Node.js that is already
+# installed (with its own npm) is kept.
+if ! command -v node >/dev/null 2>&1; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
