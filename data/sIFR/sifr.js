@@ -872,9 +872,8 @@
         wordWidth += items[end].width;
         end++;
       }
-      var trailing = 0;
-      for (var t = line.length - 1; t >= 0 && line[t].space; t--) trailing += line[t].width;
-      if (!singleLine && line.length && lineWidth - trailing + wordWidth > width) finish(false);
+      // The spaces before the word count; spaces ending a line do not.
+      if (!singleLine && line.length && lineWidth + wordWidth > width) finish(false);
       if (!singleLine && !line.length && wordWidth > width) {
         // A word wider than the line is broken between characters.
         for (var c = i; c < end; c++) {

@@ -55,6 +55,12 @@ function geometry(size) {
   };
 }
 
+// The ink's outer edges: the first inked pixel's left/top side, the last
+// one's right/bottom side.
+function edges(ink) {
+  return { left: ink.left, top: ink.top, right: ink.right + 1, bottom: ink.bottom + 1 };
+}
+
 function close(actual, expected, tolerance, label) {
   assert.ok(Math.abs(actual - expected) <= tolerance, `${label}: ${actual} is not within ${tolerance} of ${expected}`);
 }
@@ -72,13 +78,13 @@ test('glyph outlines land in the text colour where the font puts them', async ()
       const box = await drawingBox(opened.page);
       assert.ok(box, 'nothing drawn');
       const image = await grab(opened.page, box);
-      const ink = inkOf(image, c.color);
+      const ink = edges(inkOf(image, c.color));
       const g = geometry(c.size);
       const label = `${c.font.font} at ${c.size}px`;
       close(ink.left, g.left, 1.5, label + ' left');
       close(ink.right, g.advance + g.right, 1.5, label + ' right');
       close(ink.bottom, g.baseline, 1.5, label + ' bottom');
-      close(ink.bottom - ink.top, g.height, 2, label + ' height');
+      close(ink.bottom - ink.top, g.height, 1.5, label + ' height');
       // Between the two glyphs the background shows.
       const gap = Math.round((g.right + g.advance + g.left) / 2);
       assert.ok(!near(image.at(gap, Math.round(g.baseline - g.height / 2)), c.color), label + ' gap inked');
@@ -109,7 +115,7 @@ test('alignment places the line left, centred, right or justified', async () => 
     const opened = await preview({ align: c.align, size: 40, color: '#000000' }, c.text, { width });
     try {
       const box = await drawingBox(opened.page);
-      const ink = inkOf(await grab(opened.page, box), '#000000');
+      const ink = edges(inkOf(await grab(opened.page, box), '#000000'));
       if (c.left !== undefined) close(ink.left, c.left, 1.5, `align ${c.align} left`);
       if (c.right !== undefined) close(ink.right, c.right, 1.5, `align ${c.align} right`);
     } finally {
@@ -123,7 +129,7 @@ test('long text wraps to the width and is drawn again when the width changes', a
   const opened = await preview({ size: 40, color: '#000000' }, 'A A A A A A A A A A', { width: 400 });
   try {
     let box = await drawingBox(opened.page);
-    let ink = inkOf(await grab(opened.page, box), '#000000');
+    let ink = edges(inkOf(await grab(opened.page, box), '#000000'));
     // Six words fit in 384px; the other four go to the second line, 1em lower.
     close(ink.bottom, g.baseline + 40, 1.5, 'two lines');
     close(ink.right, 5 * (g.advance + g.space) + g.right, 1.5, 'first line end');
@@ -131,7 +137,7 @@ test('long text wraps to the width and is drawn again when the width changes', a
     await opened.page.waitForFunction(() => document.querySelector('h1 svg').getAttribute('width') > 800);
     await settled(opened.page);
     box = await drawingBox(opened.page);
-    ink = inkOf(await grab(opened.page, box), '#000000');
+    ink = edges(inkOf(await grab(opened.page, box), '#000000'));
     close(ink.bottom, g.baseline, 1.5, 'one line after widening');
     close(ink.right, 9 * (g.advance + g.space) + g.right, 1.5, 'one line end');
   } finally {
@@ -144,8 +150,8 @@ test('font size scales the glyphs', async () => {
   for (const size of [20, 60]) {
     const opened = await preview({ size, color: '#000000' }, 'A');
     try {
-      const ink = inkOf(await grab(opened.page, await drawingBox(opened.page)), '#000000');
-      heights.push(ink.bottom - ink.top + 1);
+      const ink = edges(inkOf(await grab(opened.page, await drawingBox(opened.page)), '#000000'));
+      heights.push(ink.bottom - ink.top);
     } finally {
       await opened.close();
     }
@@ -160,7 +166,7 @@ test('underline runs under the glyphs and the spaces', async () => {
     const opened = await preview({ size: 40, color: '#000000', undestroked: underline }, 'A A');
     try {
       const image = await grab(opened.page, await drawingBox(opened.page));
-      const ink = inkOf(image, '#000000');
+      const ink = edges(inkOf(image, '#000000'));
       // Under the space between the words.
       const x = Math.round(g.advance + g.space / 2);
       let lined = false;

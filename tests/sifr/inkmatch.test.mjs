@@ -1,0 +1,131 @@
+// A real font drawn by the kit against the same text rendered by FreeType
+// (through ImageMagick): the kit's ink in the text colour must lie where
+// FreeType puts ink. The movie holds DejaVu Sans and DejaVu Sans Bold.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import {
+  launch, makeProgram, makePage, openPage, grab, drawingBox, decodePng, near, tempDir,
+} from './lib/harness.mjs';
+import { fontRecordFromTrueType } from './lib/truetype.mjs';
+import * as swf from './lib/swf.mjs';
+
+const FONTS = '/usr/share/fonts/truetype/dejavu';
+const REGULAR = path.join(FONTS, 'DejaVuSans.ttf');
+const BOLD = path.join(FONTS, 'DejaVuSans-Bold.ttf');
+
+let browser, program;
+
+before(async () => {
+  program = makeProgram({
+    'DejaVu_fonts/DejaVu_Sans[regular][bold].swf': swf.movie([
+      fontRecordFromTrueType(REGULAR, { id: 1, name: 'DejaVu Sans' }),
+      fontRecordFromTrueType(BOLD, { id: 2, name: 'DejaVu Sans', bold: true }),
+    ], { compressed: true }),
+  });
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+// A mask of the pixels passing `inked`, cropped to their bounding box.
+function mask(image, inked) {
+  let left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let y = 0; y < image.height; y++) {
+    for (let x = 0; x < image.width; x++) {
+      if (!inked(image.at(x, y))) continue;
+      left = Math.min(left, x); right = Math.max(right, x);
+      top = Math.min(top, y); bottom = Math.max(bottom, y);
+    }
+  }
+  const width = right - left + 1, height = bottom - top + 1;
+  const bits = new Uint8Array(Math.max(0, width * height));
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) bits[y * width + x] = inked(image.at(left + x, top + y)) ? 1 : 0;
+  return { width, height, bits, get: (x, y) => (x >= 0 && y >= 0 && x < width && y < height ? bits[y * width + x] : 0) };
+}
+
+// Share of `a`'s ink that has ink of `b` within one pixel.
+function covered(a, b) {
+  let ink = 0, hit = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      if (!a.get(x, y)) continue;
+      ink++;
+      let found = false;
+      for (let dy = -1; dy <= 1 && !found; dy++) for (let dx = -1; dx <= 1 && !found; dx++) if (b.get(x + dx, y + dy)) found = true;
+      if (found) hit++;
+    }
+  }
+  return hit / ink;
+}
+
+function freetype(file, text, size) {
+  const out = path.join(tempDir('freetype'), 'text.png');
+  execFileSync('convert', ['-background', 'white', '-fill', 'black', '-density', '72', '-font', file,
+                           '-pointsize', String(size), `label:${text}`, `PNG24:${out}`]);
+  const image = decodePng(fs.readFileSync(out));
+  image.at = (x, y) => { const o = (y * image.width + x) * 4; return [image.data[o], image.data[o + 1], image.data[o + 2]]; };
+  return image;
+}
+
+const report = [];
+after(() => {
+  if (report.length) console.log('# ink match with FreeType:\n' + report.map((r) => '#   ' + r).join('\n'));
+});
+
+test('the kit puts ink in the text colour where FreeType does', async () => {
+  const colour = '#1030C0';
+  const cases = [
+    { text: 'Hamburgefonstiv', size: 48, bold: false, file: REGULAR },
+    { text: 'Letterloom 1984', size: 32, bold: false, file: REGULAR },
+    { text: 'Hamburgefonstiv', size: 48, bold: true, file: BOLD },
+  ];
+  for (const c of cases) {
+    const generated = makePage(program, {
+      embedded: true, sample: c.text,
+      tags: [{ name: 'h1', font: 'DejaVu Sans[regular][bold]', foundry: 'DejaVu fonts', size: c.size,
+               color: colour, bold: c.bold }],
+    });
+    const opened = await openPage(browser, generated, { width: 1000 });
+    let kit;
+    try {
+      assert.deepEqual(opened.errors, []);
+      kit = mask(await grab(opened.page, await drawingBox(opened.page)), (p) => near(p, colour, 70));
+    } finally {
+      await opened.close();
+    }
+    const ft = mask(freetype(c.file, c.text, c.size), (p) => p[0] + p[1] + p[2] < 3 * 128);
+    const label = `${c.text} ${c.size}px${c.bold ? ' bold' : ''}`;
+    const recall = covered(ft, kit), precision = covered(kit, ft);
+    report.push(`${label}: ${(100 * recall).toFixed(1)}% of FreeType's ink covered, ` +
+                `${(100 * precision).toFixed(1)}% of the kit's ink on FreeType's; ` +
+                `boxes ${kit.width}x${kit.height} / ${ft.width}x${ft.height}`);
+    assert.ok(Math.abs(kit.width - ft.width) <= 4 && Math.abs(kit.height - ft.height) <= 2,
+              `${label}: boxes ${kit.width}x${kit.height} and ${ft.width}x${ft.height}`);
+    assert.ok(recall > 0.95 && precision > 0.95, `${label}: ${report[report.length - 1]}`);
+  }
+});
+
+test('regular and bold differ as the two fonts do', async () => {
+  // The bold movie font is chosen for bold: its ink is heavier.
+  const ink = {};
+  for (const bold of [false, true]) {
+    const generated = makePage(program, {
+      embedded: true, sample: 'Hamburgefonstiv',
+      tags: [{ name: 'h1', font: 'DejaVu Sans[regular][bold]', foundry: 'DejaVu fonts', size: 48, color: '#000000', bold }],
+    });
+    const opened = await openPage(browser, generated, { width: 1000 });
+    try {
+      const m = mask(await grab(opened.page, await drawingBox(opened.page)), (p) => near(p, '#000000', 100));
+      ink[bold] = m.bits.reduce((s, v) => s + v, 0);
+    } finally {
+      await opened.close();
+    }
+  }
+  assert.ok(ink[true] > ink[false] * 1.25, `regular ${ink[false]}, bold ${ink[true]}`);
+});
