@@ -33,15 +33,19 @@ async function draw(filters, color = '#000000') {
   try {
     assert.deepEqual(opened.errors, []);
     const box = await drawingBox(opened.page);
-    const image = await grab(opened.page, { x: box.x - PAD, y: box.y - PAD, width: 200, height: box.height + 2 * PAD });
+    // The picture starts up to PAD pixels before the drawing, within the page.
+    const padX = Math.min(PAD, Math.floor(box.x)), padY = Math.min(PAD, Math.floor(box.y));
+    const x0 = Math.round(box.x) - padX, y0 = Math.round(box.y) - padY;
+    const image = await grab(opened.page, { x: x0, y: y0, width: 200, height: Math.ceil(box.height) + 2 * PAD });
+    const ox = box.x - x0, oy = box.y - y0;
     return {
-      at: (x, y) => image.at(Math.round(x + PAD), Math.round(y + PAD)),
+      at: (x, y) => image.at(Math.round(x + ox), Math.round(y + oy)),
       // Pixels matching `test` in a rectangle given in drawing coordinates.
       count(test, x0, y0, x1, y1) {
         let n = 0, sx = 0, sy = 0;
         for (let y = Math.round(y0); y <= Math.round(y1); y++) {
           for (let x = Math.round(x0); x <= Math.round(x1); x++) {
-            if (test(image.at(x + PAD, y + PAD))) { n++; sx += x; sy += y; }
+            if (test(image.at(Math.round(x + ox), Math.round(y + oy)))) { n++; sx += x; sy += y; }
           }
         }
         return { n, x: n ? sx / n : NaN, y: n ? sy / n : NaN };
@@ -54,8 +58,9 @@ async function draw(filters, color = '#000000') {
 
 const reddish = (p) => p[0] > 150 && p[1] < 140 && p[2] < 140;
 const greenish = (p) => p[1] > 150 && p[0] < 140 && p[2] < 140;
-const yellowish = (p) => p[0] > 150 && p[1] > 150 && p[2] < 110;
-const bluish = (p) => p[2] > 150 && p[0] < 110 && p[1] < 110;
+// Bevel colours show mixed with the grey glyph: judged by which channels lead.
+const yellowish = (p) => p[0] > 140 && p[1] > 140 && p[2] < Math.min(p[0], p[1]) - 50;
+const bluish = (p) => p[2] > 140 && p[2] > Math.max(p[0], p[1]) + 50;
 const dark = (p) => p[0] < 60 && p[1] < 60 && p[2] < 60;
 const grey = (p) => p[0] > 30 && p[0] < 225 && Math.abs(p[0] - p[1]) < 20 && Math.abs(p[1] - p[2]) < 20;
 
