@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/htmllbox.h>
 
 #include <string>
+#include <type_traits>
 
 #include "Interface/TagCommandsFixture.h"
+#include "Library/CustomControls/TextColorPickerCtrl.h"
+#include "Library/CustomControls/TextSlider.h"
+#include "platform/KeyState.h"
 
 namespace {
 
@@ -35,28 +40,53 @@ class SessionTest : public test::TagCommandsFixture {
       Put(Program() + "/sIFR", file, wxString("// ") + file);
   }
 
-  // The window has no font-list or tag-list handlers of these commands: the
-  // session picks through the core, as those handlers do.
+  // Sends a list's or choice's selection event, as a click does.
+  template <class Control>
+  void Select(int id, int index) {
+    auto* control = wxDynamicCast(wxWindow::FindWindowById(id, frame), Control);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(index, wxNOT_FOUND);
+    control->SetSelection(index);
+    wxCommandEvent event(std::is_same<Control, wxChoice>::value ? wxEVT_CHOICE : wxEVT_LISTBOX, id);
+    event.SetInt(index);
+    event.SetEventObject(control);
+    control->ProcessWindowEvent(event);
+  }
+  void ClickTag(const wxString& tag) {
+    auto* list = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_TAG_LISTBOX, frame), wxListBox);
+    Select<wxListBox>(Frame::ID_TAG_LISTBOX, list->FindString("<" + tag + ">"));
+  }
+  // Clicks the tag in the tag list, then the font's row in the font list.
   void PickFont(const wxString& tag, const wxString& fontName) {
-    ASSERT_EQ(core->SetSelectedTag(tag), 0);
-    wxArrayString rows;
-    wxString selected;
-    core->GetInstalledFontList(rows, selected);
-    for (const wxString& row : rows) {
-      if (row.Contains("fontfullpath") && row.Contains(">" + fontName + "<")) {
-        ASSERT_EQ(core->SelectInstalledFont(row, true, false, false), 0);
-        return;
-      }
-    }
-    FAIL() << "no row for " << fontName;
+    ClickTag(tag);
+    auto* fonts =
+        wxDynamicCast(wxWindow::FindWindowById(Frame::ID_FONT_LISTBOX, frame), wxSimpleHtmlListBox);
+    int row = wxNOT_FOUND;
+    for (size_t i = 0; i < fonts->GetCount(); ++i)
+      if (fonts->GetString(i).Contains("fontfullpath") &&
+          fonts->GetString(i).Contains(">" + fontName + "<"))
+        row = static_cast<int>(i);
+    Platform::SetKeyStateReader([](Platform::InputKey key) { return key == Platform::InputKey::LeftButton; });
+    Select<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX, row);
+    Platform::SetKeyStateReader(nullptr);
+  }
+  void ChooseEffect(const wxString& name) {
+    auto* choice = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_EFFECT_CHOICE, frame), wxChoice);
+    Select<wxChoice>(Frame::ID_EFFECT_CHOICE, choice->FindString(name));
   }
 
-  void StoreProject(const wxString& path, bool overwrite) {
-    ASSERT_EQ(core->SaveProject(path, overwrite, false), 0);
+  // File › Save as, answering the file dialog (and the how-to-add dialog
+  // that follows a store through it).
+  void SaveAs(const wxString& path, bool overwriteQuestion) {
+    Dialogs().fileAnswers.push_back(wxArrayString(1, &path));
+    if (overwriteQuestion) Dialogs().messageAnswers.push_back(wxYES);
+    Dialogs().modalAnswers.push_back([](wxDialog&) { return wxID_OK; });
+    Run(Frame::ID_MENUITEM_SAVEAS);
   }
-  void OpenProject(const wxString& path) {
-    ASSERT_EQ(core->NewProject(), 0);
-    ASSERT_EQ(core->LoadProject(path), 0);
+  // File › Open on a saved project: no question, then the file dialog.
+  void Open(const wxString& path) {
+    Dialogs().fileAnswers.push_back(wxArrayString(1, &path));
+    Run(Frame::ID_MENUITEM_OPEN);
   }
 
   // Every stored file (project file and files folder) with its contents.
@@ -92,12 +122,12 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
   PickFont("intro", "Brush Script");
   // The effect, then a change of it that makes it the user's own, saved
   // under a name of the user's choosing.
-  SelectEffect("Shadowy");
-  FontProperties style;
-  core->GetSelectedFontProperties(style);
-  style.dropshadow.distance = 9;
-  style.dropshadow.color = wxColour(0x80, 0x20, 0x10);
-  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  ChooseEffect("Shadowy");
+  dynamic_cast<CTextSlider*>(wxWindow::FindWindowById(Frame::ID_DROPSHADOW_DISTANCE, frame))
+      ->SetValue(9, true);
+  dynamic_cast<CTextColorPickerCtrl*>(wxWindow::FindWindowById(Frame::ID_DROPSHADOW_COLOR, frame))
+      ->SetColour(wxColour(0x80, 0x20, 0x10), true);
+  EXPECT_EQ(EffectChoice(), "None|User defined|Shadowy|Warm selected User defined");
   Dialogs().textAnswers.push_back("Deep shadow");
   Run(Frame::ID_MENUITEM_SAVEEFFECT);
   EXPECT_EQ(EffectChoice(),
@@ -115,7 +145,7 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
                  "sure you want to delete this tag? | Information: Your effect has been saved "
                  "as:\n" + root / "Exported" + "/Deep shadow.xml"));
 
-  StoreProject(projectFile, false);
+  SaveAs(projectFile, false);
   const std::map<wxString, std::string> first = Stored();
   EXPECT_TRUE(core->IsProjectSaved());
 
@@ -137,17 +167,20 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
             "FWS old style");
 
   // Opened again, the window shows the project as it was stored.
-  OpenProject(projectFile);
+  Open(projectFile);
   EXPECT_EQ(TagList(), "<h1> <h2> <intro> selected <h1>");
   EXPECT_EQ(EffectChoice(), "None|User defined|Deep shadow|Shadowy|Warm selected None");
   EXPECT_TRUE(core->IsProjectSaved());
   // The tag that got the saved effect shows it again.
-  SelectTag("intro");
+  ClickTag("intro");
   EXPECT_EQ(EffectChoice(), "None|User defined|Deep shadow|Shadowy|Warm selected Deep shadow");
-  SelectTag("h1");
+  ClickTag("h1");
 
-  // Stored again over its own folders, every file comes out the same.
-  ASSERT_EQ(core->SaveProject(projectFile, true, false), 0);
+  // Stored again over its own folders (Save as onto itself answers the
+  // overwrite question), every file comes out the same.
+  SaveAs(projectFile, true);
+  EXPECT_TRUE(Dialogs().messageAnswers.empty());
+  EXPECT_TRUE(Dialogs().modalAnswers.empty());
   const std::map<wxString, std::string> second = Stored();
   EXPECT_EQ(second.size(), first.size());
   for (const auto& file : first) {
