@@ -7,12 +7,16 @@ packages=(
   build-essential cmake pkg-config
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libcivetweb-dev
+  libfreetype-dev zlib1g-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   chromium
+  # The free fonts the shipped font library is made from (data/Fonts/library.txt).
+  fonts-goudybookletter fonts-fanwood fonts-lindenhill fonts-prociono
+  fonts-go fonts-open-sans fonts-dejavu-extra fonts-tuffy fonts-league-spartan
 )
 # The sIFR kit's browser tests run on Node.js; a Node.js that is already
 # installed (with its own npm) is kept.
