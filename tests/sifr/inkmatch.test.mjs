@@ -1,30 +1,29 @@
 // A real font drawn by the kit against the same text rendered by FreeType
 // (through ImageMagick): the kit's ink in the text colour must lie where
-// FreeType puts ink. The movie holds DejaVu Sans and DejaVu Sans Bold.
+// FreeType puts ink. The movie is the shipped library's DejaVu Sans, made by
+// letterloom-fontmovie with its four styles.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import {
-  launch, makeProgram, makePage, openPage, grab, drawingBox, decodePng, near, tempDir,
+  launch, makeProgram, makePage, openPage, grab, drawingBox, decodePng, near, tempDir, stageDir,
 } from './lib/harness.mjs';
-import { fontRecordFromTrueType } from './lib/truetype.mjs';
-import * as swf from './lib/swf.mjs';
 
 const FONTS = '/usr/share/fonts/truetype/dejavu';
 const REGULAR = path.join(FONTS, 'DejaVuSans.ttf');
 const BOLD = path.join(FONTS, 'DejaVuSans-Bold.ttf');
+const OBLIQUE = path.join(FONTS, 'DejaVuSans-Oblique.ttf');
 
-let browser, program;
+let browser, program, fontName;
 
 before(async () => {
-  program = makeProgram({
-    'DejaVu_fonts/DejaVu_Sans[regular][bold].swf': swf.movie([
-      fontRecordFromTrueType(REGULAR, { id: 1, name: 'DejaVu Sans' }),
-      fontRecordFromTrueType(BOLD, { id: 2, name: 'DejaVu Sans', bold: true }),
-    ], { compressed: true }),
-  });
+  const library = path.join(stageDir, 'Fonts', 'DejaVu');
+  const movie = fs.readdirSync(library).find((name) => /^DejaVu_Sans\[.*\.swf$/.test(name));
+  assert.ok(movie, 'the shipped library has no DejaVu Sans movie');
+  fontName = movie.slice(0, -4).replace(/_/g, ' ');
+  program = makeProgram({ ['DejaVu/' + movie]: path.join(library, movie) });
   browser = await launch();
 });
 
@@ -118,12 +117,13 @@ test('the kit puts ink in the text colour where FreeType does', async () => {
     { text: 'Hamburgefonstiv', size: 48, bold: false, file: REGULAR },
     { text: 'Letterloom 1984', size: 32, bold: false, file: REGULAR },
     { text: 'Hamburgefonstiv', size: 48, bold: true, file: BOLD },
+    { text: 'Hamburgefonstiv', size: 40, italic: true, file: OBLIQUE },
   ];
   for (const c of cases) {
     const generated = makePage(program, {
       embedded: true, sample: c.text,
-      tags: [{ name: 'h1', font: 'DejaVu Sans[regular][bold]', foundry: 'DejaVu fonts', size: c.size,
-               color: colour, bold: c.bold }],
+      tags: [{ name: 'h1', font: fontName, foundry: 'DejaVu', size: c.size,
+               color: colour, bold: !!c.bold, italic: !!c.italic }],
     });
     const opened = await openPage(browser, generated, { width: 1000 });
     let kit;
@@ -134,7 +134,7 @@ test('the kit puts ink in the text colour where FreeType does', async () => {
       await opened.close();
     }
     const ft = mask(freetype(c.file, c.text, c.size), (p) => p[0] + p[1] + p[2] < 3 * 128);
-    const label = `${c.text} ${c.size}px${c.bold ? ' bold' : ''}`;
+    const label = `${c.text} ${c.size}px${c.bold ? ' bold' : ''}${c.italic ? ' italic' : ''}`;
     const m = match(kit, ft);
     assert.equal(m.clusters[0], m.clusters[1], `${label}: glyph groups ${m.clusters}`);
     const { recall, precision } = m;
@@ -153,7 +153,7 @@ test('regular and bold differ as the two fonts do', async () => {
   for (const bold of [false, true]) {
     const generated = makePage(program, {
       embedded: true, sample: 'Hamburgefonstiv',
-      tags: [{ name: 'h1', font: 'DejaVu Sans[regular][bold]', foundry: 'DejaVu fonts', size: 48, color: '#000000', bold }],
+      tags: [{ name: 'h1', font: fontName, foundry: 'DejaVu', size: 48, color: '#000000', bold }],
     });
     const opened = await openPage(browser, generated, { width: 1000 });
     try {
