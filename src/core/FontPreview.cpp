@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <wx/wxcrt.h>
 #include <algorithm>
 #include <cmath>
 
