@@ -3,13 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <wx/wxcrt.h>
 #include <algorithm>
 #include <cmath>
 
 #include "core/FontKerning.h"
 #include "core/FontMovie.h"
 #include "core/FreeTypeFace.h"
+
+#include <wx/wxcrt.h>
 
 namespace FontMovie {
 
