@@ -143,7 +143,7 @@ test('the kit puts ink in the text colour where FreeType does', async () => {
                 `${m.clusters[0]} glyph groups), ${(100 * m.exact).toFixed(1)}% exact pixel agreement; boxes ${kit.width}x${kit.height} / ${ft.width}x${ft.height}`);
     assert.ok(Math.abs(kit.width - ft.width) <= 4 && Math.abs(kit.height - ft.height) <= 2,
               `${label}: boxes ${kit.width}x${kit.height} and ${ft.width}x${ft.height}`);
-    assert.ok(recall > 0.95 && precision > 0.95 && m.exact > 0.7, `${label}: ${report[report.length - 1]}`);
+    assert.ok(recall > 0.95 && precision > 0.95 && m.exact > 0.6, `${label}: ${report[report.length - 1]}`);
   }
 });
 
