@@ -13,12 +13,17 @@ packages=(
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
+  chromium
   # The free fonts the shipped font library is made from (data/Fonts/library.txt).
   fonts-goudybookletter fonts-fanwood fonts-lindenhill fonts-prociono
   fonts-go fonts-open-sans fonts-dejavu-extra fonts-crosextra-caladea fonts-league-spartan
   # More fonts that the font-movie tests read.
   fonts-tuffy
 )
+# The sIFR kit's browser tests run on Node.js; a Node.js that is already
+# installed (with its own npm) is kept.
+if ! command -v node >/dev/null 2>&1; then packages+=(nodejs); fi
+if ! command -v npm >/dev/null 2>&1; then packages+=(npm); fi
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi

@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# playwright-core for the sIFR kit's tests in headless Chromium.
+if [ ! -d node_modules/playwright-core ]; then
+  npm ci --no-audit --no-fund || npm install --no-audit --no-fund
+fi
 scripts/build.sh
 build_dir="${LETTERLOOM_BUILD_DIR:-build}"
 cd "$build_dir"

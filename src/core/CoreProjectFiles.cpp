@@ -247,7 +247,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create HTML data directory");
   }
 
-  // Until the support files ship, their copies fail; that is no error.
+  // A missing support file (a program folder without sIFR/) is no error.
   for (const wxString& file : m_supportFiles) {
     const wxString target = layout.dataFolder + file;
     if (AtomicFile::Copy(Platform::JoinPath(kSupportFolder, file), target)) NoteWritten(target);

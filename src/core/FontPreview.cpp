@@ -11,6 +11,8 @@
 #include "core/FontMovie.h"
 #include "core/FreeTypeFace.h"
 
+#include <wx/wxcrt.h>
+
 namespace FontMovie {
 
 namespace {

@@ -1,0 +1,1338 @@
+/*
+ * sifr.js - Letterloom's sIFR kit.
+ *
+ * Draws the text of chosen page elements in the fonts of SWF font movies,
+ * without any plug-in: the movie is read in the browser (every DefineFont3 and
+ * DefineFont2 record in it) and the text is drawn as inline SVG, with the four
+ * Flash filters rebuilt as SVG filters. The calls are those of sIFR 3:
+ *
+ *   var title = { src: 'fonts/Title.swf' };
+ *   sIFR.activate(title);
+ *   sIFR.replace(title, { selector: 'h1', css: ['.sIFR-root { color: #333333; }'],
+ *                         filters: { DropShadow: { distance: 2 } }, wmode: 'transparent' });
+ *
+ * Global options (set them on the sIFR object before the page has loaded,
+ * for instance in sifr-config.js):
+ *
+ *   sIFR.useStyleCheck            default false. When true, nothing is replaced
+ *                                 until sIFR-screen.css is in effect (checked
+ *                                 with a probe element, for at most 3 seconds).
+ *   sIFR.fixHover                 default true. When true, a drawn link also
+ *                                 shows its hover colour while the original
+ *                                 link (kept for screen readers and keyboard
+ *                                 users) has the keyboard focus.
+ *   sIFR.fitExactly               default false. When true, the drawing is
+ *                                 exactly as high as its lines; when false it
+ *                                 keeps at least the height the element had.
+ *   sIFR.repaintOnResize          default true. Redraw an element whenever its
+ *                                 width changes (wrapping and alignment follow).
+ *   sIFR.preserveSingleWhitespace default false. An element whose text is only
+ *                                 white space is replaced (an empty line of the
+ *                                 font's height) when true and left as it is
+ *                                 when false.
+ *   sIFR.fromLocal                default true. Pages opened from the local
+ *                                 disk (file:) may read their movies, where the
+ *                                 browser allows it; when false such pages keep
+ *                                 their plain text.
+ *   sIFR.autoInitialize           default true. Replace as soon as the document
+ *                                 has been read; when false, call
+ *                                 sIFR.initialize() yourself.
+ *   sIFR.forceTextTransform       default true. Apply the element's CSS
+ *                                 text-transform (uppercase, lowercase,
+ *                                 capitalize) to the drawn text.
+ *
+ * Options of one replace call: selector (CSS selector), css (a string or an
+ * array of rules for .sIFR-root, a, a:link, a:hover), filters (BlurFilter /
+ * Blur, DropShadow, Glow, Bevel, in the order given), wmode ('transparent'
+ * leaves the background to the page; anything else paints the .sIFR-root
+ * background colour), fitExactly, forceSingleLine, tuneHeight and offsetTop
+ * (pixels), and onReplacement (called with each element drawn).
+ *
+ * Whatever goes wrong (no movie, a damaged movie, a browser without SVG or
+ * fetch), the element keeps its plain HTML text. The original text always
+ * stays in the element (class sIFR-alternate) for screen readers, search
+ * engines and printing; the drawing carries a transparent copy of the text
+ * so that it can be selected and copied.
+ */
+(function (global) {
+  'use strict';
+
+  var document = global.document;
+  if (global.sIFR && global.sIFR.isLetterloomKit) return;  // loaded twice
+
+  var startedAt = now();
+  var SVG_NS = 'http://www.w3.org/2000/svg';
+  var XLINK_NS = 'http://www.w3.org/1999/xlink';
+
+  // Limits that keep a hostile movie from hurting the page.
+  var MAX_MOVIE_BYTES = 16 * 1024 * 1024;     // as fetched
+  var MAX_INFLATED_BYTES = 64 * 1024 * 1024;  // after decompression
+  var MAX_TEXT_LENGTH = 20000;                // characters drawn per element
+  var STYLE_CHECK_MS = 3000;
+
+  function now() {
+    return global.performance && global.performance.now ? global.performance.now() : Date.now();
+  }
+
+  // ---- Errors ------------------------------------------------------------------
+
+  function MovieError(message) {
+    this.name = 'MovieError';
+    this.message = message;
+  }
+  MovieError.prototype = Object.create(Error.prototype);
+
+  function fail(message) {
+    throw new MovieError(message);
+  }
+
+  // ---- Byte and bit readers (every read is checked against the end) -----------
+
+  function ByteReader(bytes, start, end) {
+    this.bytes = bytes;
+    this.pos = start;
+    this.end = end;
+  }
+  ByteReader.prototype.need = function (count) {
+    if (count < 0 || this.pos + count > this.end) fail('record ends early');
+  };
+  ByteReader.prototype.u8 = function () {
+    this.need(1);
+    return this.bytes[this.pos++];
+  };
+  ByteReader.prototype.u16 = function () {
+    this.need(2);
+    var b = this.bytes, p = this.pos;
+    this.pos += 2;
+    return b[p] | (b[p + 1] << 8);
+  };
+  ByteReader.prototype.s16 = function () {
+    var v = this.u16();
+    return v >= 0x8000 ? v - 0x10000 : v;
+  };
+  ByteReader.prototype.u32 = function () {
+    this.need(4);
+    var b = this.bytes, p = this.pos;
+    this.pos += 4;
+    return (b[p] | (b[p + 1] << 8) | (b[p + 2] << 16)) + b[p + 3] * 0x1000000;
+  };
+  ByteReader.prototype.skip = function (count) {
+    this.need(count);
+    this.pos += count;
+  };
+
+  // Bit fields, most significant bit first, never past `end` (a byte offset).
+  function BitReader(bytes, start, end) {
+    this.bytes = bytes;
+    this.bit = start * 8;
+    this.endBit = end * 8;
+  }
+  BitReader.prototype.ub = function (count) {
+    if (this.bit + count > this.endBit) fail('bit field ends early');
+    var value = 0;
+    for (var i = 0; i < count; i++) {
+      var bit = this.bit++;
+      value = value * 2 + ((this.bytes[bit >> 3] >> (7 - (bit & 7))) & 1);
+    }
+    return value;
+  };
+  BitReader.prototype.sb = function (count) {
+    if (count === 0) return 0;
+    var value = this.ub(count);
+    var top = Math.pow(2, count - 1);
+    return value >= top ? value - top * 2 : value;
+  };
+  BitReader.prototype.bytePos = function () {
+    return Math.ceil(this.bit / 8);
+  };
+
+  // ---- Movie container ---------------------------------------------------------
+
+  // The whole movie as it would be uncompressed (header included).
+  function inflateMovie(bytes) {
+    if (bytes.length < 8) return Promise.reject(new MovieError('not a movie: too short'));
+    var sig = String.fromCharCode(bytes[0], bytes[1], bytes[2]);
+    var declared = new ByteReader(bytes, 4, 8).u32();
+    if (sig === 'FWS') return Promise.resolve(bytes);
+    if (sig === 'ZWS') return Promise.reject(new MovieError('LZMA movies are not supported'));
+    if (sig !== 'CWS') return Promise.reject(new MovieError('not a movie: bad signature'));
+    if (typeof global.DecompressionStream !== 'function')
+      return Promise.reject(new MovieError('this browser cannot decompress movies'));
+    if (declared < 8 || declared > MAX_INFLATED_BYTES)
+      return Promise.reject(new MovieError('declared movie length out of range'));
+    return inflateZlib(bytes.subarray(8), declared - 8).then(function (body) {
+      var whole = new Uint8Array(8 + body.length);
+      whole.set(bytes.subarray(0, 8), 0);
+      whole.set(body, 8);
+      return whole;
+    });
+  }
+
+  // Inflates a zlib stream, keeping at most `expected` bytes: a stream that
+  // grows beyond the length the header declares is cut there, and one that
+  // breaks off early is an error.
+  function inflateZlib(data, expected) {
+    var stream;
+    try {
+      stream = new Blob([data]).stream().pipeThrough(new global.DecompressionStream('deflate'));
+    } catch (e) {
+      return Promise.reject(new MovieError('cannot decompress: ' + e.message));
+    }
+    var reader = stream.getReader();
+    var out = new Uint8Array(expected);
+    var filled = 0;
+    function pump() {
+      return reader.read().then(function (chunk) {
+        if (chunk.done) {
+          if (filled < expected) fail('compressed movie ends early');
+          return out;
+        }
+        var part = chunk.value;
+        var room = expected - filled;
+        out.set(part.length > room ? part.subarray(0, room) : part, filled);
+        filled += Math.min(part.length, room);
+        if (filled >= expected) {
+          reader.cancel().catch(function () {});
+          return out;
+        }
+        return pump();
+      }, function (error) {
+        // Junk after a complete stream is harmless; anything else is damage.
+        if (filled >= expected) return out;
+        throw new MovieError('damaged compressed movie: ' + (error && error.message));
+      });
+    }
+    return pump();
+  }
+
+  // Every font record of an uncompressed movie.
+  function parseMovie(bytes) {
+    if (bytes.length < 9) fail('not a movie: too short');
+    var version = bytes[3];
+    var declared = new ByteReader(bytes, 4, 8).u32();
+    // A file longer than it declares is read up to the declared length only.
+    var end = Math.min(bytes.length, Math.max(declared, 9));
+    var frame = new BitReader(bytes, 8, end);
+    var nbits = frame.ub(5);
+    frame.ub(nbits * 4);
+    var r = new ByteReader(bytes, frame.bytePos(), end);
+    r.skip(4);  // frame rate, frame count
+    var fonts = [];
+    var names = {};
+    while (r.pos + 2 <= end) {
+      var head = r.u16();
+      var code = head >> 6;
+      var length = head & 0x3f;
+      if (length === 0x3f) length = r.u32();
+      if (length > end - r.pos) fail('tag ' + code + ' runs past the end of the movie');
+      var bodyStart = r.pos;
+      if (code === 0) break;
+      if (code === 48 || code === 75) {
+        fonts.push(parseDefineFont(bytes, bodyStart, bodyStart + length, code === 75));
+      } else if (code === 88) {
+        var nameTag = new ByteReader(bytes, bodyStart, bodyStart + length);
+        var id = nameTag.u16();
+        names[id] = readCString(nameTag);
+      }
+      r.pos = bodyStart + length;
+    }
+    if (!fonts.length) fail('the movie holds no font');
+    fonts.forEach(function (font) {
+      if (names[font.id]) font.fullName = names[font.id];
+    });
+    return { version: version, fonts: fonts };
+  }
+
+  function decodeText(bytes) {
+    try {
+      return new TextDecoder('utf-8').decode(bytes);
+    } catch (e) {
+      var s = '';
+      for (var i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
+      return s;
+    }
+  }
+
+  function readCString(r) {
+    var start = r.pos;
+    while (r.pos < r.end && r.bytes[r.pos] !== 0) r.pos++;
+    var text = decodeText(r.bytes.subarray(start, r.pos));
+    if (r.pos < r.end) r.pos++;
+    return text;
+  }
+
+  // ---- DefineFont2 / DefineFont3 ------------------------------------------------
+
+  function parseDefineFont(bytes, start, end, isFont3) {
+    var r = new ByteReader(bytes, start, end);
+    var font = { id: r.u16() };
+    var flags = r.u8();
+    font.hasLayout = !!(flags & 0x80);
+    var wideOffsets = !!(flags & 0x08);
+    var wideCodes = !!(flags & 0x04);
+    font.italic = !!(flags & 0x02);
+    font.bold = !!(flags & 0x01);
+    r.u8();  // language
+    var nameLength = r.u8();
+    r.need(nameLength);
+    font.name = decodeText(bytes.subarray(r.pos, r.pos + nameLength)).replace(/\0+$/, '');
+    r.pos += nameLength;
+    font.unitsPerEm = isFont3 ? 20480 : 1024;
+    var count = r.u16();
+    var tableStart = r.pos;
+    var offsets = new Array(count);
+    for (var i = 0; i < count; i++) offsets[i] = wideOffsets ? r.u32() : r.u16();
+    var codeTableOffset = count > 0 ? (wideOffsets ? r.u32() : r.u16()) : r.pos - tableStart;
+    var shapesStart = r.pos;
+    var codeTable = tableStart + codeTableOffset;
+    if (codeTable < shapesStart || codeTable > end) fail('code table outside its font');
+
+    var glyphs = new Array(count);
+    for (i = 0; i < count; i++) {
+      var shapeStart = tableStart + offsets[i];
+      var shapeEnd = i + 1 < count ? tableStart + offsets[i + 1] : codeTable;
+      // Shapes are stored in order; a shape whose neighbour does not follow
+      // it may run to the code table, never further.
+      if (shapeEnd < shapeStart) shapeEnd = codeTable;
+      if (shapeStart < shapesStart || shapeStart > codeTable || shapeEnd > codeTable)
+        fail('glyph ' + i + ' lies outside its font');
+      glyphs[i] = parseGlyphShape(bytes, shapeStart, shapeEnd);
+    }
+
+    r.pos = codeTable;
+    var codes = new Map();
+    for (i = 0; i < count; i++) {
+      var code = wideCodes ? r.u16() : r.u8();
+      glyphs[i].code = code;
+      if (!codes.has(code)) codes.set(code, i);
+    }
+    font.glyphs = glyphs;
+    font.codes = codes;
+    font.kerning = new Map();
+
+    if (font.hasLayout) {
+      font.ascent = r.s16();
+      font.descent = r.s16();
+      font.leading = r.s16();
+      for (i = 0; i < count; i++) glyphs[i].advance = r.s16();
+      for (i = 0; i < count; i++) {
+        // Bounds are skipped: the outlines give better ones.
+        var rect = new BitReader(bytes, r.pos, end);
+        rect.ub(rect.ub(5) * 4);
+        r.pos = rect.bytePos();
+      }
+      var pairs = r.u16();
+      for (i = 0; i < pairs; i++) {
+        var left = wideCodes ? r.u16() : r.u8();
+        var right = wideCodes ? r.u16() : r.u8();
+        font.kerning.set(left * 65536 + right, r.s16());
+      }
+    } else {
+      // Without layout the outlines give the metrics.
+      var top = 0, bottom = 0;
+      glyphs.forEach(function (g) {
+        if (g.box) {
+          top = Math.min(top, g.box[1]);
+          bottom = Math.max(bottom, g.box[3]);
+        }
+        g.advance = g.box ? g.box[2] + font.unitsPerEm / 20 : font.unitsPerEm / 4;
+      });
+      font.ascent = top < 0 ? -top : font.unitsPerEm * 0.8;
+      font.descent = bottom > 0 ? bottom : font.unitsPerEm * 0.2;
+      font.leading = 0;
+    }
+    return font;
+  }
+
+  // One glyph outline as SVG path data in font units (y down), with its box.
+  function parseGlyphShape(bytes, start, end) {
+    var br = new BitReader(bytes, start, end);
+    var fillBits = br.ub(4);
+    var lineBits = br.ub(4);
+    var x = 0, y = 0;
+    var d = [];
+    var moved = false;
+    var box = null;
+    function point(px, py) {
+      if (!box) box = [px, py, px, py];
+      else {
+        if (px < box[0]) box[0] = px;
+        if (py < box[1]) box[1] = py;
+        if (px > box[2]) box[2] = px;
+        if (py > box[3]) box[3] = py;
+      }
+    }
+    for (;;) {
+      if (br.ub(1) === 0) {
+        var flags = br.ub(5);
+        if (flags === 0) break;  // end of shape
+        if (flags & 0x10) fail('glyph with style arrays');
+        if (flags & 0x01) {
+          var bits = br.ub(5);
+          x = br.sb(bits);
+          y = br.sb(bits);
+          d.push('M' + x + ' ' + y);
+          moved = true;
+        }
+        if (flags & 0x02) br.ub(fillBits);
+        if (flags & 0x04) br.ub(fillBits);
+        if (flags & 0x08) br.ub(lineBits);
+        continue;
+      }
+      if (!moved) {
+        d.push('M0 0');
+        moved = true;
+        point(0, 0);
+      }
+      var straight = br.ub(1);
+      var n = br.ub(4) + 2;
+      if (straight) {
+        var dx = 0, dy = 0;
+        if (br.ub(1)) {
+          dx = br.sb(n);
+          dy = br.sb(n);
+        } else if (br.ub(1)) {
+          dy = br.sb(n);
+        } else {
+          dx = br.sb(n);
+        }
+        x += dx;
+        y += dy;
+        d.push('L' + x + ' ' + y);
+        point(x, y);
+      } else {
+        var cx = x + br.sb(n);
+        var cy = y + br.sb(n);
+        var ax = cx + br.sb(n);
+        var ay = cy + br.sb(n);
+        d.push('Q' + cx + ' ' + cy + ' ' + ax + ' ' + ay);
+        point(cx, cy);
+        point(ax, ay);
+        x = ax;
+        y = ay;
+      }
+    }
+    return { path: d.join(''), box: box, advance: 0, code: 0 };
+  }
+
+  // ---- Loading movies (once per page and address) --------------------------------
+
+  var movieCache = {};
+
+  function absoluteUrl(src) {
+    try {
+      return new URL(src, document.baseURI).href;
+    } catch (e) {
+      return String(src);
+    }
+  }
+
+  function readLimited(response) {
+    if (!response.ok) fail('movie not found (' + response.status + ')');
+    var length = Number(response.headers.get('content-length') || 0);
+    if (length > MAX_MOVIE_BYTES) fail('movie too large');
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (buffer) {
+        if (buffer.byteLength > MAX_MOVIE_BYTES) fail('movie too large');
+        return new Uint8Array(buffer);
+      });
+    }
+    var reader = response.body.getReader();
+    var parts = [];
+    var total = 0;
+    function pump() {
+      return reader.read().then(function (chunk) {
+        if (chunk.done) {
+          var all = new Uint8Array(total);
+          var at = 0;
+          parts.forEach(function (p) {
+            all.set(p, at);
+            at += p.length;
+          });
+          return all;
+        }
+        total += chunk.value.length;
+        if (total > MAX_MOVIE_BYTES) {
+          reader.cancel().catch(function () {});
+          fail('movie too large');
+        }
+        parts.push(chunk.value);
+        return pump();
+      });
+    }
+    return pump();
+  }
+
+  function readLocal(url) {
+    return new Promise(function (resolve, reject) {
+      var request = new XMLHttpRequest();
+      request.open('GET', url, true);
+      request.responseType = 'arraybuffer';
+      request.onload = function () {
+        var buffer = request.response;
+        if (!buffer || (request.status !== 0 && request.status !== 200))
+          reject(new MovieError('movie not found'));
+        else if (buffer.byteLength > MAX_MOVIE_BYTES) reject(new MovieError('movie too large'));
+        else resolve(new Uint8Array(buffer));
+      };
+      request.onerror = function () {
+        reject(new MovieError('movie cannot be read'));
+      };
+      request.send();
+    });
+  }
+
+  function loadMovie(src) {
+    var url = absoluteUrl(src);
+    if (movieCache[url]) return movieCache[url];
+    var local = /^file:/i.test(url);
+    var fetched;
+    if (local) {
+      fetched = sIFR.fromLocal ? readLocal(url)
+                               : Promise.reject(new MovieError('movies from the local disk are off'));
+    } else {
+      fetched = global.fetch(url, { credentials: 'same-origin' }).then(readLimited);
+    }
+    movieCache[url] = fetched.then(inflateMovie).then(parseMovie);
+    return movieCache[url];
+  }
+
+  // ---- Style rules of a replace call ----------------------------------------------
+
+  // {'.sIFR-root': {color: ...}, 'a': {...}, 'a:link': {...}, 'a:hover': {...}}
+  function parseRules(css) {
+    var rules = {};
+    var text = Array.isArray(css) ? css.join('\n') : String(css || '');
+    text = text.replace(/\/\*[\s\S]*?\*\//g, '');
+    var pattern = /([^{}]+)\{([^{}]*)\}/g;
+    var match;
+    while ((match = pattern.exec(text))) {
+      var declarations = {};
+      match[2].split(';').forEach(function (piece) {
+        var colon = piece.indexOf(':');
+        if (colon < 0) return;
+        var name = piece.slice(0, colon).trim().toLowerCase();
+        var value = piece.slice(colon + 1).replace(/!important/i, '').trim();
+        if (name) declarations[name] = value;
+      });
+      match[1].split(',').forEach(function (selector) {
+        selector = selector.trim().replace(/\s+/g, ' ');
+        if (!selector) return;
+        var target = rules[selector] || (rules[selector] = {});
+        for (var key in declarations) target[key] = declarations[key];
+      });
+    }
+    return rules;
+  }
+
+  // A colour that is safe to put into an attribute or a style rule, or null.
+  function safeColour(value) {
+    if (typeof value === 'number' && isFinite(value))
+      return '#' + ('000000' + (Math.max(0, Math.floor(value)) & 0xffffff).toString(16)).slice(-6);
+    if (typeof value !== 'string') return null;
+    value = value.trim();
+    if (/^0x[0-9a-f]{6}$/i.test(value)) return '#' + value.slice(2);
+    if (/^#([0-9a-f]{3}|[0-9a-f]{6})$/i.test(value)) return value;
+    if (/^rgba?\(\s*[0-9.%,\s]+\)$/i.test(value)) return value;
+    if (/^[a-z]{3,20}$/i.test(value)) return value;
+    return null;
+  }
+
+  // A length in pixels; em and % against `base`.
+  function pixels(value, base) {
+    var m = /^(-?[0-9.]+)\s*(px|pt|em|%)?$/i.exec(String(value || '').trim());
+    if (!m) return null;
+    var n = parseFloat(m[1]);
+    if (!isFinite(n)) return null;
+    var unit = (m[2] || 'px').toLowerCase();
+    if (unit === 'pt') return n * 4 / 3;
+    if (unit === 'em') return n * base;
+    if (unit === '%') return n * base / 100;
+    return n;
+  }
+
+  function isBold(value) {
+    value = String(value || '').toLowerCase();
+    return value === 'bold' || value === 'bolder' || parseInt(value, 10) >= 600;
+  }
+
+  function isItalic(value) {
+    value = String(value || '').toLowerCase();
+    return value === 'italic' || value === 'oblique';
+  }
+
+  function hasUnderline(value) {
+    return /underline/i.test(String(value || ''));
+  }
+
+  // ---- Filters ---------------------------------------------------------------------
+
+  function number(value, fallback, low, high) {
+    var n = typeof value === 'string' ? parseFloat(value) : value;
+    if (typeof n !== 'number' || !isFinite(n)) n = fallback;
+    return Math.min(high, Math.max(low, n));
+  }
+
+  function flag(value, fallback) {
+    if (value === undefined || value === null) return fallback;
+    if (typeof value === 'string') return /^(true|1|yes)$/i.test(value.trim());
+    return !!value;
+  }
+
+  // Box blur of width w run n times, as a Gaussian deviation.
+  function deviation(width, passes) {
+    return width > 1 ? Math.sqrt(passes * (width * width - 1) / 12) : 0;
+  }
+
+  var FILTER_NAMES = {
+    blur: 'blur', blurfilter: 'blur',
+    dropshadow: 'shadow', dropshadowfilter: 'shadow',
+    glow: 'glow', glowfilter: 'glow',
+    bevel: 'bevel', bevelfilter: 'bevel'
+  };
+
+  // The filters of a replace call, in their order, with Flash's defaults.
+  function readFilters(filters) {
+    var list = [];
+    if (!filters || typeof filters !== 'object') return list;
+    Object.keys(filters).forEach(function (key) {
+      var kind = FILTER_NAMES[key.toLowerCase()];
+      var p = filters[key] || {};
+      if (!kind) return;
+      var f = { kind: kind, passes: Math.round(number(p.quality, 1, 1, 15)) };
+      if (kind === 'blur') {
+        f.blurX = number(p.blurX, 4, 0, 255);
+        f.blurY = number(p.blurY, 4, 0, 255);
+      } else if (kind === 'shadow') {
+        f.distance = number(p.distance, 4, -255, 255);
+        f.angle = number(p.angle, 45, -3600, 3600);
+        f.color = safeColour(p.color) || '#000000';
+        f.alpha = number(p.alpha, 1, 0, 1);
+        f.blurX = number(p.blurX, 4, 0, 255);
+        f.blurY = number(p.blurY, 4, 0, 255);
+        f.strength = number(p.strength, 1, 0, 255);
+        f.inner = flag(p.inner, false);
+        f.knockout = flag(p.knockout, false);
+        f.hideObject = flag(p.hideObject, false);
+      } else if (kind === 'glow') {
+        f.color = safeColour(p.color) || '#FF0000';
+        f.alpha = number(p.alpha, 1, 0, 1);
+        f.blurX = number(p.blurX, 6, 0, 255);
+        f.blurY = number(p.blurY, 6, 0, 255);
+        f.strength = number(p.strength, 2, 0, 255);
+        f.inner = flag(p.inner, false);
+        f.knockout = flag(p.knockout, false);
+      } else {
+        f.distance = number(p.distance, 4, -255, 255);
+        f.angle = number(p.angle, 45, -3600, 3600);
+        f.highlightColor = safeColour(p.highlightColor) || '#FFFFFF';
+        f.highlightAlpha = number(p.highlightAlpha, 1, 0, 1);
+        f.shadowColor = safeColour(p.shadowColor) || '#000000';
+        f.shadowAlpha = number(p.shadowAlpha, 1, 0, 1);
+        f.blurX = number(p.blurX, 4, 0, 255);
+        f.blurY = number(p.blurY, 4, 0, 255);
+        f.strength = number(p.strength, 1, 0, 255);
+        f.knockout = flag(p.knockout, false);
+        var type = String(p.type || 'inner').toLowerCase();
+        f.type = type === 'outer' || type === 'full' ? type : 'inner';
+      }
+      list.push(f);
+    });
+    return list;
+  }
+
+  // How far a filter can reach beyond the glyphs, in pixels.
+  function filterReach(f) {
+    var sx = deviation(f.blurX || 0, f.passes), sy = deviation(f.blurY || 0, f.passes);
+    return 3 * Math.max(sx, sy) + Math.abs(f.distance || 0) + 2;
+  }
+
+  function el(name, attributes, parent) {
+    var node = document.createElementNS(SVG_NS, name);
+    for (var key in attributes) node.setAttribute(key, attributes[key]);
+    if (parent) parent.appendChild(node);
+    return node;
+  }
+
+  // Builds one <filter> element for `f` inside `defs`.
+  function buildFilter(defs, id, f, region) {
+    var filter = el('filter', {
+      id: id, filterUnits: 'userSpaceOnUse', 'color-interpolation-filters': 'sRGB',
+      x: region.x, y: region.y, width: region.width, height: region.height
+    }, defs);
+    var sx = deviation(f.blurX, f.passes), sy = deviation(f.blurY, f.passes);
+    var std = sx.toFixed(3) + ' ' + sy.toFixed(3);
+    function step(name, attributes) { return el(name, attributes, filter); }
+    function merge(names) {
+      var m = step('feMerge', {});
+      names.forEach(function (n) { el('feMergeNode', { in: n }, m); });
+    }
+    // Blurred, shifted, strengthened and coloured alpha of `source`.
+    function colouredMask(source, dx, dy, colour, alpha, strength, result) {
+      step('feGaussianBlur', { in: source, stdDeviation: std, result: result + 'b' });
+      var last = result + 'b';
+      if (dx || dy) {
+        step('feOffset', { in: last, dx: dx.toFixed(3), dy: dy.toFixed(3), result: result + 'o' });
+        last = result + 'o';
+      }
+      var ct = step('feComponentTransfer', { in: last, result: result + 's' });
+      el('feFuncA', { type: 'linear', slope: String(strength) }, ct);
+      step('feFlood', { 'flood-color': colour, 'flood-opacity': String(alpha), result: result + 'f' });
+      step('feComposite', { in: result + 'f', in2: result + 's', operator: 'in', result: result });
+    }
+
+    if (f.kind === 'blur') {
+      step('feGaussianBlur', { in: 'SourceGraphic', stdDeviation: std });
+      return;
+    }
+    if (f.kind === 'shadow' || f.kind === 'glow') {
+      var rad = (f.angle || 0) * Math.PI / 180;
+      var dx = f.kind === 'shadow' ? (f.distance || 0) * Math.cos(rad) : 0;
+      var dy = f.kind === 'shadow' ? (f.distance || 0) * Math.sin(rad) : 0;
+      if (f.inner) {
+        var inv = step('feComponentTransfer', { in: 'SourceAlpha', result: 'inv' });
+        el('feFuncA', { type: 'table', tableValues: '1 0' }, inv);
+        colouredMask('inv', dx, dy, f.color, f.alpha, f.strength, 'e');
+        step('feComposite', { in: 'e', in2: 'SourceAlpha', operator: 'in', result: 'inside' });
+        if (f.knockout || f.hideObject) return;  // the last result is the output
+        merge(['SourceGraphic', 'inside']);
+        return;
+      }
+      colouredMask('SourceAlpha', dx, dy, f.color, f.alpha, f.strength, 'e');
+      if (f.knockout) {
+        step('feComposite', { in: 'e', in2: 'SourceAlpha', operator: 'out' });
+      } else if (!f.hideObject) {
+        merge(['e', 'SourceGraphic']);
+      }  // hiding the object leaves the shadow alone, the last result
+      return;
+    }
+    // Bevel: two shifted copies of the blurred alpha; their differences are
+    // the shadow (edges facing the angle) and the highlight (edges facing away).
+    var a = (f.angle || 0) * Math.PI / 180;
+    var ox = (f.distance || 0) * Math.cos(a) / 2, oy = (f.distance || 0) * Math.sin(a) / 2;
+    step('feGaussianBlur', { in: 'SourceAlpha', stdDeviation: std, result: 'b' });
+    step('feOffset', { in: 'b', dx: ox.toFixed(3), dy: oy.toFixed(3), result: 'bp' });
+    step('feOffset', { in: 'b', dx: (-ox).toFixed(3), dy: (-oy).toFixed(3), result: 'bm' });
+    var s = String(f.strength);
+    var ns = String(-f.strength);
+    step('feComposite', { in: 'bp', in2: 'bm', operator: 'arithmetic', k2: s, k3: ns, result: 'sm' });
+    step('feComposite', { in: 'bm', in2: 'bp', operator: 'arithmetic', k2: s, k3: ns, result: 'hm' });
+    step('feFlood', { 'flood-color': f.shadowColor, 'flood-opacity': String(f.shadowAlpha), result: 'sf' });
+    step('feComposite', { in: 'sf', in2: 'sm', operator: 'in', result: 'sc' });
+    step('feFlood', { 'flood-color': f.highlightColor, 'flood-opacity': String(f.highlightAlpha), result: 'hf' });
+    step('feComposite', { in: 'hf', in2: 'hm', operator: 'in', result: 'hc' });
+    merge(['sc', 'hc']);
+    filter.lastChild.setAttribute('result', 'bev');
+    if (f.type === 'inner') {
+      step('feComposite', { in: 'bev', in2: 'SourceAlpha', operator: 'in', result: 'clip' });
+      if (!f.knockout) merge(['SourceGraphic', 'clip']);
+    } else if (f.type === 'outer') {
+      step('feComposite', { in: 'bev', in2: 'SourceAlpha', operator: 'out', result: 'clip' });
+      if (!f.knockout) merge(['clip', 'SourceGraphic']);
+    } else if (!f.knockout) {
+      merge(['SourceGraphic', 'bev']);
+    }
+  }
+
+  // ---- Reading the element's text --------------------------------------------------
+
+  // Runs of text with their link and bold/italic marks; "\n" for <br>.
+  function readRuns(root) {
+    var runs = [];
+    var total = 0;
+    function walk(node, link, bold, italic) {
+      for (var child = node.firstChild; child; child = child.nextSibling) {
+        if (total > MAX_TEXT_LENGTH) return;
+        if (child.nodeType === 3) {
+          runs.push({ text: child.nodeValue, link: link, bold: bold, italic: italic });
+          total += child.nodeValue.length;
+        } else if (child.nodeType === 1) {
+          var tag = child.nodeName.toLowerCase();
+          if (tag === 'script' || tag === 'style' || tag === 'noscript') continue;
+          if (tag === 'br') {
+            runs.push({ text: '\n', link: link, bold: bold, italic: italic, hard: true });
+            continue;
+          }
+          walk(child,
+               tag === 'a' && child.getAttribute('href') !== null ? child : link,
+               bold || tag === 'b' || tag === 'strong',
+               italic || tag === 'i' || tag === 'em');
+        }
+      }
+    }
+    walk(root, null, false, false);
+    return runs;
+  }
+
+  function transformText(text, transform, state) {
+    if (transform === 'uppercase') return text.toUpperCase();
+    if (transform === 'lowercase') return text.toLowerCase();
+    if (transform === 'capitalize') {
+      var out = '';
+      for (var i = 0; i < text.length; i++) {
+        var c = text.charAt(i);
+        out += state.wordStart ? c.toUpperCase() : c;
+        state.wordStart = /\s/.test(c);
+      }
+      return out;
+    }
+    return text;
+  }
+
+  // ---- Layout ------------------------------------------------------------------------
+
+  // The font record for bold/italic: the exact style when the movie has it,
+  // else the nearest one, drawn heavier or slanted as needed.
+  function chooseFont(fonts, bold, italic) {
+    var best = null, bestScore = -1;
+    fonts.forEach(function (font) {
+      var score = (font.bold === bold ? 2 : 0) + (font.italic === italic ? 1 : 0);
+      if (score > bestScore) {
+        best = font;
+        bestScore = score;
+      }
+    });
+    return {
+      font: best,
+      fakeBold: bold && !best.bold,
+      fakeItalic: italic && !best.italic
+    };
+  }
+
+  // Splits the runs into words and spaces measured in pixels.
+  function measure(runs, fonts, size, letterSpacing, transform) {
+    var items = [];
+    var state = { wordStart: true };
+    var prev = null;
+    runs.forEach(function (run) {
+      if (run.hard) {
+        items.push({ hard: true });
+        prev = null;
+        return;
+      }
+      var choice = chooseFont(fonts, run.bold, run.italic);
+      var font = choice.font;
+      var scale = size / font.unitsPerEm;
+      var text = transformText(run.text.replace(/[\t\n\r\f ]+/g, ' '), transform, state);
+      for (var i = 0; i < text.length; i++) {
+        var code = text.charCodeAt(i);
+        if (code >= 0xd800 && code <= 0xdfff) continue;  // outside the code table's reach
+        var index = font.codes.has(code) ? font.codes.get(code) : -1;
+        if (index < 0 && code === 0xa0 && font.codes.has(32)) index = font.codes.get(32);
+        var glyph = index >= 0 ? font.glyphs[index] : null;
+        var advance = glyph ? glyph.advance : (code === 32 ? font.unitsPerEm / 4 : font.unitsPerEm / 2);
+        var kern = 0;
+        if (prev && prev.font === font) {
+          var k = font.kerning.get(prev.code * 65536 + code);
+          if (k) kern = k * scale;
+        }
+        if (kern && items.length) items[items.length - 1].width += kern;
+        var item = {
+          ch: text.charAt(i), code: code, glyph: glyph, glyphIndex: index, font: font,
+          fakeBold: choice.fakeBold, fakeItalic: choice.fakeItalic, run: run,
+          width: advance * scale + letterSpacing, space: code === 32
+        };
+        items.push(item);
+        prev = item;
+      }
+    });
+    return items;
+  }
+
+  // Breaks measured items into lines no wider than `width` (where words allow).
+  function breakLines(items, width, singleLine) {
+    var lines = [];
+    var line = [];
+    var lineWidth = 0;
+    function finish(hard) {
+      while (line.length && line[line.length - 1].space) line.pop();
+      lines.push({ items: line, hard: hard });
+      line = [];
+      lineWidth = 0;
+    }
+    var i = 0;
+    while (i < items.length) {
+      var item = items[i];
+      if (item.hard) {
+        finish(true);
+        i++;
+        continue;
+      }
+      if (item.space) {
+        if (line.length) {
+          line.push(item);
+          lineWidth += item.width;
+        }
+        i++;
+        continue;
+      }
+      // A word: the characters up to the next space or break.
+      var end = i, wordWidth = 0;
+      while (end < items.length && !items[end].space && !items[end].hard) {
+        wordWidth += items[end].width;
+        end++;
+      }
+      // The spaces before the word count; spaces ending a line do not.
+      if (!singleLine && line.length && lineWidth + wordWidth > width) finish(false);
+      if (!singleLine && !line.length && wordWidth > width) {
+        // A word wider than the line is broken between characters.
+        for (var c = i; c < end; c++) {
+          if (line.length && lineWidth + items[c].width > width) finish(false);
+          line.push(items[c]);
+          lineWidth += items[c].width;
+        }
+      } else {
+        for (var w = i; w < end; w++) {
+          line.push(items[w]);
+          lineWidth += items[w].width;
+        }
+      }
+      i = end;
+    }
+    finish(true);
+    return lines;
+  }
+
+  // ---- Drawing -------------------------------------------------------------------------
+
+  var elementCount = 0;
+
+  function computedStyle(element) {
+    return global.getComputedStyle ? global.getComputedStyle(element) : {};
+  }
+
+  function contentWidth(element, style) {
+    var width = element.clientWidth;
+    if (width) {
+      width -= (parseFloat(style.paddingLeft) || 0) + (parseFloat(style.paddingRight) || 0);
+    } else {
+      width = element.getBoundingClientRect().width;
+    }
+    return Math.max(0, width);
+  }
+
+  function drawElement(job, element, movie) {
+    var state = element.sIFRState;
+    var style = computedStyle(element);
+    var rules = job.rules;
+    var root = rules['.sIFR-root'] || {};
+    var elementSize = parseFloat(style.fontSize) || 16;
+    var size = pixels(root['font-size'], elementSize) || elementSize;
+    var width = contentWidth(element, style);
+    if (!width && !state.drawn) return false;
+    var textColour = safeColour(root.color) || '#000000';
+    var linkRule = rules['a:link'] || rules.a || {};
+    var hoverRule = rules['a:hover'] || {};
+    var linkColour = safeColour(linkRule.color) || textColour;
+    var hoverColour = safeColour(hoverRule.color) || linkColour;
+    var background = safeColour(root['background-color']);
+    var align = String(root['text-align'] || style.textAlign || 'left').toLowerCase();
+    var bold = isBold(root['font-weight']);
+    var italic = isItalic(root['font-style']);
+    var underline = hasUnderline(root['text-decoration']);
+    var linkUnderline = rules.a && rules.a['text-decoration'] !== undefined
+        ? hasUnderline(rules.a['text-decoration']) : underline;
+    if (rules['a:link'] && rules['a:link']['text-decoration'] !== undefined)
+      linkUnderline = hasUnderline(rules['a:link']['text-decoration']);
+    var hoverUnderline = hoverRule['text-decoration'] !== undefined
+        ? hasUnderline(hoverRule['text-decoration']) : linkUnderline;
+    var letterSpacing = pixels(root['letter-spacing'], size) || 0;
+    var transform = sIFR.forceTextTransform
+        ? String(root['text-transform'] || style.textTransform || 'none').toLowerCase() : 'none';
+
+    var runs = readRuns(state.alternate);
+    runs.forEach(function (run) {
+      run.bold = bold || run.bold;
+      run.italic = italic || run.italic;
+    });
+    var text = runs.map(function (r) { return r.text; }).join('');
+    if (!/\S/.test(text) && !sIFR.preserveSingleWhitespace) return false;
+
+    // Leading and trailing white space of the whole text is not drawn.
+    var items = measure(runs, movie.fonts, size, letterSpacing, transform);
+    while (items.length && items[0].space) items.shift();
+    var singleLine = !!job.options.forceSingleLine;
+    var lines = breakLines(items, width, singleLine);
+
+    var main = chooseFont(movie.fonts, bold, italic).font;
+    var scale = size / main.unitsPerEm;
+    var ascent = main.ascent * scale;
+    var descent = main.descent * scale;
+    var lineHeight = pixels(root['line-height'], size) ||
+        (main.ascent + main.descent + main.leading) * scale;
+    var offsetTop = Number(job.options.offsetTop) || 0;
+    var textHeight = (lines.length - 1) * lineHeight + ascent + descent;
+    var height = textHeight;
+    var fitExactly = job.options.fitExactly !== undefined ? !!job.options.fitExactly : sIFR.fitExactly;
+    if (!fitExactly) height = Math.max(height, state.originalHeight || 0);
+    height = Math.ceil(height + (Number(job.options.tuneHeight) || 0) + Math.max(0, offsetTop));
+
+    // Positions of every line.
+    var placed = lines.map(function (line, index) {
+      var lineWidth = 0, spaces = 0;
+      line.items.forEach(function (item) {
+        lineWidth += item.width;
+        if (item.space) spaces++;
+      });
+      var x = 0, extra = 0;
+      if (align === 'center') x = (width - lineWidth) / 2;
+      else if (align === 'right' || align === 'end') x = width - lineWidth;
+      else if (align === 'justify' && !line.hard && spaces) extra = (width - lineWidth) / spaces;
+      return { line: line, x: x, extra: Math.max(0, extra),
+               baseline: offsetTop + ascent + index * lineHeight };
+    });
+
+    var id = state.id;
+    var svg = el('svg', {
+      width: String(Math.ceil(width)), height: String(height),
+      viewBox: '0 0 ' + Math.ceil(width) + ' ' + height, 'class': 'sIFR-svg',
+      'data-sifr-id': id, 'aria-hidden': 'true', focusable: 'false'
+    });
+    svg.style.overflow = 'visible';
+    svg.style.display = 'block';
+    var styleNode = el('style', {}, svg);
+    var sel = 'svg[data-sifr-id="' + id + '"] ';
+    styleNode.textContent =
+        sel + '.sIFR-text{color:' + textColour + '}' +
+        sel + '.sIFR-link{color:' + linkColour + ';cursor:pointer}' +
+        sel + '.sIFR-link:hover,' + sel + '.sIFR-link.sIFR-hover{color:' + hoverColour + '}' +
+        sel + '.sIFR-link .sIFR-uline{display:' + (linkUnderline ? 'inline' : 'none') + '}' +
+        sel + '.sIFR-link:hover .sIFR-uline,' + sel + '.sIFR-link.sIFR-hover .sIFR-uline{display:' +
+        (hoverUnderline ? 'inline' : 'none') + '}' +
+        sel + 'text{fill:transparent;white-space:pre;cursor:text}';
+    var defs = el('defs', {}, svg);
+    if (background && String(job.options.wmode || '').toLowerCase() !== 'transparent')
+      el('rect', { x: 0, y: 0, width: Math.ceil(width), height: height, fill: background,
+                   'class': 'sIFR-background' }, svg);
+
+    // Filters nest: the first one given runs first (innermost).
+    var reach = 0;
+    job.filters.forEach(function (f) { reach += filterReach(f); });
+    var region = { x: String(-reach), y: String(-reach),
+                   width: String(Math.ceil(width) + 2 * reach), height: String(height + 2 * reach) };
+    var holder = svg;
+    for (var fi = job.filters.length - 1; fi >= 0; fi--) {
+      var filterId = 'sIFR-filter-' + id + '-' + fi;
+      buildFilter(defs, filterId, job.filters[fi], region);
+      holder = el('g', { filter: 'url(#' + filterId + ')', 'class': 'sIFR-filter' }, holder);
+    }
+
+    var glyphIds = new Map();
+    function glyphRef(font, index) {
+      var key = movie.fonts.indexOf(font) + ':' + index;
+      if (!glyphIds.has(key)) {
+        var glyphId = 'sIFR-g-' + id + '-' + glyphIds.size;
+        el('path', { id: glyphId, d: font.glyphs[index].path, 'fill-rule': 'evenodd' }, defs);
+        glyphIds.set(key, glyphId);
+      }
+      return '#' + glyphIds.get(key);
+    }
+
+    var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor' }, holder);
+    var linkGroups = new Map();
+    function groupFor(link) {
+      if (!link) return plain;
+      if (linkGroups.has(link)) return linkGroups.get(link);
+      var a = el('a', { 'class': 'sIFR-link', fill: 'currentColor', tabindex: '-1' }, holder);
+      var href = link.getAttribute('href');
+      a.setAttribute('href', href);
+      a.setAttributeNS(XLINK_NS, 'xlink:href', href);
+      if (link.getAttribute('target')) a.setAttribute('target', link.getAttribute('target'));
+      if (link.getAttribute('title')) el('title', {}, a).textContent = link.getAttribute('title');
+      linkGroups.set(link, a);
+      return a;
+    }
+
+    var underlineThickness = Math.max(1, size / 20);
+    var underlineOffset = Math.max(1, size / 10);
+    placed.forEach(function (p) {
+      var x = p.x;
+      var segment = null;
+      function closeSegment() {
+        if (!segment) return;
+        var group = segment.group;
+        var w = segment.end - segment.start;
+        if (w > 0) {
+          el('rect', { x: segment.start.toFixed(2), y: (p.baseline - ascent).toFixed(2),
+                       width: w.toFixed(2), height: (ascent + descent).toFixed(2),
+                       fill: 'transparent', 'class': 'sIFR-hit' }, group);
+          var t = el('text', { x: segment.start.toFixed(2), y: p.baseline.toFixed(2),
+                               'font-size': size.toFixed(2), textLength: w.toFixed(2),
+                               lengthAdjust: 'spacingAndGlyphs' }, group);
+          t.textContent = segment.text;
+          var lined = segment.run.link ? true : underline;
+          if (lined) {
+            el('rect', { x: segment.start.toFixed(2), y: (p.baseline + underlineOffset).toFixed(2),
+                         width: w.toFixed(2), height: underlineThickness.toFixed(2),
+                         fill: 'currentColor',
+                         'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, group);
+          }
+        }
+        segment = null;
+      }
+      p.line.items.forEach(function (item) {
+        var group = groupFor(item.run.link);
+        if (!segment || segment.group !== group) {
+          closeSegment();
+          segment = { group: group, start: x, end: x, text: '', run: item.run };
+        }
+        if (item.glyph && item.glyph.path) {
+          var t = 'translate(' + x.toFixed(2) + ' ' + p.baseline.toFixed(2) + ') scale(' +
+              (size / item.font.unitsPerEm).toPrecision(6) + ')';
+          if (item.fakeItalic) t += ' skewX(-12)';
+          var use = el('use', { transform: t }, group);
+          use.setAttribute('href', glyphRef(item.font, item.glyphIndex));
+          if (item.fakeBold) {
+            use.setAttribute('stroke', 'currentColor');
+            use.setAttribute('stroke-width', String(item.font.unitsPerEm * 0.03));
+            use.setAttribute('stroke-linejoin', 'round');
+          }
+        }
+        x += item.width + (item.space ? p.extra : 0);
+        segment.end = x;
+        segment.text += item.ch;
+      });
+      closeSegment();
+    });
+
+    var flash = state.flash;
+    while (flash.firstChild) flash.removeChild(flash.firstChild);
+    flash.appendChild(svg);
+    state.drawnWidth = width;
+    state.drawn = true;
+    state.links = linkGroups;
+    return true;
+  }
+
+  // ---- Replacing elements ------------------------------------------------------------------
+
+  var jobs = [];
+  var pending = 0;
+  var initialized = false;
+  var readyWaiters = [];
+
+  function settle() {
+    if (pending > 0 || !initialized) return;
+    sIFR.stats.doneAt = now();
+    var waiters = readyWaiters;
+    readyWaiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
+  }
+
+  // Takes an element over: the original nodes move into the alternate span,
+  // the drawing goes in front of it. Done only once the movie has loaded.
+  function adopt(element) {
+    var state = {
+      id: ++elementCount,
+      originalHeight: 0,
+      drawn: false
+    };
+    var style = computedStyle(element);
+    state.originalHeight = Math.max(0, element.clientHeight -
+        (parseFloat(style.paddingTop) || 0) - (parseFloat(style.paddingBottom) || 0));
+    var flash = document.createElement('span');
+    flash.className = 'sIFR-flash';
+    flash.setAttribute('aria-hidden', 'true');
+    var alternate = document.createElement('span');
+    alternate.className = 'sIFR-alternate';
+    while (element.firstChild) alternate.appendChild(element.firstChild);
+    element.appendChild(flash);
+    element.appendChild(alternate);
+    state.flash = flash;
+    state.alternate = alternate;
+    element.sIFRState = state;
+    return state;
+  }
+
+  // Puts the original nodes back, as if nothing had been done.
+  function restore(element) {
+    var state = element.sIFRState;
+    if (!state) return;
+    if (state.observer) state.observer.disconnect();
+    element.removeChild(state.flash);
+    while (state.alternate.firstChild) element.insertBefore(state.alternate.firstChild, state.alternate);
+    element.removeChild(state.alternate);
+    element.classList.remove('sIFR-replaced');
+    delete element.sIFRState;
+  }
+
+  function markFailed(element, reason) {
+    element.setAttribute('data-sifr-state', 'failed');
+    if (global.console && console.warn) console.warn('sIFR: ' + reason);
+  }
+
+  function watch(job, element, movie) {
+    var state = element.sIFRState;
+    // Keyboard focus on an original link lights its drawn counterpart.
+    state.alternate.addEventListener('focusin', function (event) {
+      if (!sIFR.fixHover || !state.links) return;
+      var link = event.target.closest ? event.target.closest('a') : null;
+      if (link && state.links.has(link)) state.links.get(link).classList.add('sIFR-hover');
+    });
+    state.alternate.addEventListener('focusout', function (event) {
+      if (!state.links) return;
+      var link = event.target.closest ? event.target.closest('a') : null;
+      if (link && state.links.has(link)) state.links.get(link).classList.remove('sIFR-hover');
+    });
+    if (!global.ResizeObserver) return;
+    state.observer = new global.ResizeObserver(function () {
+      if (!sIFR.repaintOnResize) return;
+      var width = contentWidth(element, computedStyle(element));
+      if (Math.abs(width - state.drawnWidth) < 0.5) return;
+      try {
+        drawElement(job, element, movie);
+      } catch (e) {
+        restore(element);
+        markFailed(element, e.message);
+      }
+    });
+    state.observer.observe(element);
+  }
+
+  function runJob(job) {
+    var elements;
+    try {
+      elements = document.querySelectorAll(job.options.selector);
+    } catch (e) {
+      markFailed(document.documentElement, 'bad selector ' + job.options.selector);
+      return;
+    }
+    Array.prototype.forEach.call(elements, function (element) {
+      if (element.sIFRState || element.getAttribute('data-sifr-state')) return;
+      element.setAttribute('data-sifr-state', 'loading');
+      pending++;
+      job.movie.then(function (movie) {
+        try {
+          adopt(element);
+          if (!drawElement(job, element, movie)) {
+            restore(element);
+            element.setAttribute('data-sifr-state', 'skipped');
+            return;
+          }
+          element.classList.add('sIFR-replaced');
+          element.setAttribute('data-sifr-state', 'drawn');
+          watch(job, element, movie);
+          if (typeof job.options.onReplacement === 'function') job.options.onReplacement(element);
+        } catch (e) {
+          restore(element);
+          markFailed(element, e.message);
+        }
+      }, function (error) {
+        markFailed(element, (error && error.message) || 'movie cannot be loaded');
+      }).then(function () {
+        pending--;
+        settle();
+      });
+    });
+  }
+
+  function capable() {
+    return !!(document && document.createElementNS && document.querySelectorAll &&
+              global.Promise && global.Map && global.Uint8Array &&
+              (global.fetch || global.XMLHttpRequest) &&
+              document.createElementNS(SVG_NS, 'svg').createSVGRect);
+  }
+
+  function styleSheetReady() {
+    var probe = document.createElement('div');
+    probe.className = 'sIFR-stylecheck';
+    (document.body || document.documentElement).appendChild(probe);
+    var ready = computedStyle(probe).zIndex === '7';
+    probe.parentNode.removeChild(probe);
+    return ready;
+  }
+
+  function start() {
+    if (initialized) return;
+    var begin = now();
+    function go() {
+      if (sIFR.useStyleCheck && !styleSheetReady() && now() - begin < STYLE_CHECK_MS) {
+        global.setTimeout(go, 50);
+        return;
+      }
+      initialized = true;
+      jobs.forEach(runJob);
+      settle();
+    }
+    go();
+  }
+
+  var active = capable();
+
+  var sIFR = {
+    isLetterloomKit: true,
+    isActive: active,
+    useStyleCheck: false,
+    fixHover: true,
+    fitExactly: false,
+    repaintOnResize: true,
+    preserveSingleWhitespace: false,
+    fromLocal: true,
+    autoInitialize: true,
+    forceTextTransform: true,
+    stats: { startedAt: startedAt, doneAt: 0 },
+
+    // Starts loading the movies of the given fonts ({src: ...}).
+    activate: function () {
+      if (!active) return;
+      document.documentElement.classList.add('sIFR-active');
+      Array.prototype.forEach.call(arguments, function (font) {
+        if (font && font.src) loadMovie(font.src).catch(function () {});
+      });
+    },
+
+    // Draws the elements matching options.selector in the font's movie.
+    replace: function (font, options) {
+      if (!active || !font || !font.src || !options || !options.selector) return;
+      document.documentElement.classList.add('sIFR-active');
+      var job = {
+        options: options,
+        rules: parseRules(options.css),
+        filters: readFilters(options.filters),
+        movie: loadMovie(font.src)
+      };
+      job.movie.catch(function () {});
+      jobs.push(job);
+      if (initialized) {
+        runJob(job);
+        settle();
+      }
+    },
+
+    // Runs the replacements now (needed only with autoInitialize false).
+    initialize: function () {
+      if (!active) return;
+      if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', start);
+      else start();
+    },
+
+    // A promise that settles once every requested element is drawn or has
+    // kept its plain text.
+    whenDone: function () {
+      return new Promise(function (resolve) {
+        if (!active) return resolve();
+        readyWaiters.push(resolve);
+        settle();
+      });
+    },
+
+    // The font records of a movie's bytes (for tools and diagnostics).
+    parseMovie: function (bytes) {
+      return inflateMovie(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes))
+          .then(parseMovie);
+    }
+  };
+
+  global.sIFR = sIFR;
+
+  if (active) {
+    // The options are set by the page after this script runs: look at
+    // autoInitialize only once the document has been read.
+    var auto = function () {
+      if (sIFR.autoInitialize) start();
+    };
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', auto);
+    else global.setTimeout(auto, 0);
+  }
+})(window);
