@@ -14,6 +14,8 @@ packages=(
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   chromium
+  # The browser tests compare the kit's drawing with ImageMagick's FreeType rendering.
+  imagemagick
   # The free fonts the shipped font library is made from (data/Fonts/library.txt).
   fonts-goudybookletter fonts-fanwood fonts-lindenhill fonts-prociono
   fonts-go fonts-open-sans fonts-dejavu-extra fonts-crosextra-caladea fonts-league-spartan
