@@ -353,6 +353,21 @@
     var d = [];
     var moved = false;
     var box = null;
+    // Each contour's signed area and box, for the fill rule below.
+    var contours = [];
+    var contour = null;
+    function startContour(px, py) {
+      contour = { area: 0, box: [px, py, px, py] };
+      contours.push(contour);
+    }
+    function edgeTo(fromX, fromY, toX, toY) {
+      contour.area += fromX * toY - toX * fromY;
+      var b = contour.box;
+      if (toX < b[0]) b[0] = toX;
+      if (toY < b[1]) b[1] = toY;
+      if (toX > b[2]) b[2] = toX;
+      if (toY > b[3]) b[3] = toY;
+    }
     function point(px, py) {
       if (!box) box = [px, py, px, py];
       else {
@@ -373,6 +388,7 @@
           y = br.sb(bits);
           d.push('M' + x + ' ' + y);
           moved = true;
+          startContour(x, y);
         }
         if (flags & 0x02) br.ub(fillBits);
         if (flags & 0x04) br.ub(fillBits);
@@ -383,6 +399,7 @@
         d.push('M0 0');
         moved = true;
         point(0, 0);
+        startContour(0, 0);
       }
       var straight = br.ub(1);
       var n = br.ub(4) + 2;
@@ -396,6 +413,7 @@
         } else {
           dx = br.sb(n);
         }
+        edgeTo(x, y, x + dx, y + dy);
         x += dx;
         y += dy;
         d.push('L' + x + ' ' + y);
@@ -405,6 +423,8 @@
         var cy = y + br.sb(n);
         var ax = cx + br.sb(n);
         var ay = cy + br.sb(n);
+        edgeTo(x, y, cx, cy);
+        edgeTo(cx, cy, ax, ay);
         d.push('Q' + cx + ' ' + cy + ' ' + ax + ' ' + ay);
         point(cx, cy);
         point(ax, ay);
@@ -412,7 +432,29 @@
         y = ay;
       }
     }
-    return { path: d.join(''), box: box, advance: 0, code: 0 };
+    return { path: d.join(''), box: box, advance: 0, code: 0, fillRule: fillRule(contours) };
+  }
+
+  // Outer contours and holes turning opposite ways (as font tools write them)
+  // are filled non-zero, so contours that overlap stay filled where they
+  // cross. Contours that all turn one way can only mark their holes by
+  // nesting: then even-odd, unless no contour lies inside another.
+  function fillRule(contours) {
+    var turns = 0;
+    for (var i = 0; i < contours.length; i++) {
+      if (contours[i].area > 0) turns |= 1;
+      else if (contours[i].area < 0) turns |= 2;
+    }
+    if (turns === 3) return 'nonzero';
+    for (var a = 0; a < contours.length; a++) {
+      for (var b = 0; b < contours.length; b++) {
+        var outer = contours[a].box, inner = contours[b].box;
+        if (a !== b && inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] &&
+            inner[3] <= outer[3])
+          return 'evenodd';
+      }
+    }
+    return 'nonzero';
   }
 
   // ---- Loading movies (once per page and address) --------------------------------
@@ -1022,7 +1064,7 @@
       var key = movie.fonts.indexOf(font) + ':' + index;
       if (!glyphIds.has(key)) {
         var glyphId = 'sIFR-g-' + id + '-' + glyphIds.size;
-        el('path', { id: glyphId, d: font.glyphs[index].path, 'fill-rule': 'evenodd' }, defs);
+        el('path', { id: glyphId, d: font.glyphs[index].path, 'fill-rule': font.glyphs[index].fillRule }, defs);
         glyphIds.set(key, glyphId);
       }
       return '#' + glyphIds.get(key);

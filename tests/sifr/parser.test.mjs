@@ -37,7 +37,8 @@ async function parse(bytes) {
         fonts: movie.fonts.map((f) => ({
           id: f.id, name: f.name, fullName: f.fullName, bold: f.bold, italic: f.italic,
           unitsPerEm: f.unitsPerEm, ascent: f.ascent, descent: f.descent, leading: f.leading,
-          glyphs: f.glyphs.map((g) => ({ code: g.code, path: g.path, advance: g.advance, box: g.box })),
+          glyphs: f.glyphs.map((g) => ({ code: g.code, path: g.path, advance: g.advance, box: g.box,
+                                        fillRule: g.fillRule })),
           kerning: [...f.kerning.entries()],
         })),
       };
@@ -108,6 +109,24 @@ test('fonts of both record kinds: codes, advances, kerning, curves and style fla
     // Two contours: the outer square and its hole.
     assert.equal((font.glyphs[2].path.match(/M/g) || []).length, 2, label);
   }
+});
+
+test('the fill rule keeps holes and fills overlaps, whichever way the contours turn', async () => {
+  const square = (x0, y0, x1, y1, clockwise) => clockwise
+    ? [[x0, y0], [x1, y0], [x1, y1], [x0, y1], [x0, y0]]
+    : [[x0, y0], [x0, y1], [x1, y1], [x1, y0], [x0, y0]];
+  const cases = [
+    // A hole turning the other way, as font tools write it; a letter whose
+    // accent overlaps its body (Å) has such holes too.
+    ['hole turning the other way', [square(0, -14000, 16000, 0, false), square(4000, -10000, 12000, -4000, true)], 'nonzero'],
+    ['hole turning the same way', [square(0, -14000, 16000, 0, false), square(4000, -10000, 12000, -4000, false)], 'evenodd'],
+    ['two crossing strokes turning the same way', [square(0, -8000, 16000, -6000, true), square(7000, -14000, 9000, 0, true)], 'nonzero'],
+    ['one contour', [square(0, -14000, 16000, 0, true)], 'nonzero'],
+  ];
+  const glyphs = cases.map(([, contours], i) => ({ code: 65 + i, contours, advance: 20000 }));
+  const result = await parse(swf.movie([swf.defineFont({ glyphs, ascent: 18000, descent: 4000 })]));
+  assert.equal(result.error, undefined, result.error);
+  cases.forEach(([label, , rule], i) => assert.equal(result.fonts[0].glyphs[i].fillRule, rule, label));
 });
 
 test('every style of a movie is read, and a font without layout gets metrics from its outlines', async () => {
