@@ -19,7 +19,8 @@ using Frame = LetterloomMainFrame;
 
 class SifrPreviewTest : public test::TagCommandsFixture {
  protected:
-  // The staged kit in sIFR/ and DejaVu Sans as the only font.
+  // The staged kit in sIFR/ and the shipped library's DejaVu Sans movie as
+  // the only font.
   void PrepareProgramFolder() override {
     test::TagCommandsFixture::PrepareProgramFolder();
     const wxString kit = Platform::JoinPath(LETTERLOOM_STAGE_DIR, "sIFR");
@@ -27,10 +28,11 @@ class SifrPreviewTest : public test::TagCommandsFixture {
     wxMkdir(target);
     for (const char* name : {"sifr.js", "sifr-config.js", "sIFR-screen.css", "sIFR-print.css"})
       ASSERT_TRUE(wxCopyFile(Platform::JoinPath(kit, name), Platform::JoinPath(target, name)));
-    const wxString fonts = Program() + "/Fonts/DejaVu_fonts";
+    const wxString movie = "DejaVu_Sans[regular][italic][bold][bolditalic].swf";
+    const wxString fonts = Program() + "/Fonts/DejaVu";
     wxFileName::Mkdir(fonts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(wxCopyFile(wxString(LETTERLOOM_SOURCE_DIR) + "/tests/sifr/data/DejaVu_Sans.swf",
-                           fonts + "/DejaVu_Sans.swf"));
+    ASSERT_TRUE(wxCopyFile(wxString(LETTERLOOM_STAGE_DIR) + "/Fonts/DejaVu/" + movie,
+                           fonts + "/" + movie));
   }
   void SetUp() override {
     test::TagCommandsFixture::SetUp();
@@ -85,7 +87,7 @@ TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
   ASSERT_TRUE(PumpUntil([this] { return loads > 0; }, 10000));
   FontProperties style;
   core->GetSelectedFontProperties(style);
-  ASSERT_EQ(style.font, "DejaVu Sans");
+  ASSERT_EQ(style.font, "DejaVu Sans[regular][italic][bold][bolditalic]");
   style.size = 72;
   style.color = wxColour(0x10, 0x20, 0x90);
   style.dropshadow.enabled = true;
