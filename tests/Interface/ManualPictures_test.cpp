@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -22,9 +24,20 @@ using Frame = LetterloomMainFrame;
 
 class ManualPicturesTest : public test::TagCommandsFixture {
  protected:
+  // The shipped fonts, sIFR kit and tips, as a fresh installation has them.
   void PrepareProgramFolder() override {
     test::TagCommandsFixture::PrepareProgramFolder();
-    PutThreeFonts();
+    for (const char* folder : {"Fonts", "sIFR"}) {
+      const wxString from = Platform::JoinPath(LETTERLOOM_STAGE_DIR, folder);
+      wxArrayString files;
+      wxDir::GetAllFiles(from, &files);
+      ASSERT_FALSE(files.empty()) << folder;
+      for (const wxString& file : files) {
+        const wxString to = Platform::JoinPath(Program(), folder) + file.Mid(from.length());
+        wxFileName::Mkdir(wxFileName(to).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(wxCopyFile(file, to)) << file;
+      }
+    }
     wxCopyFile(Platform::JoinPath(Platform::JoinPath(LETTERLOOM_STAGE_DIR, "Data"), "tips.txt"),
                Platform::JoinPath(Platform::JoinPath(Program(), "Data"), "tips.txt"));
   }
@@ -81,7 +94,7 @@ TEST_F(ManualPicturesTest, MainWindow) {
   auto* text = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_USERTEXT, frame), wxTextCtrl);
   ASSERT_NE(text, nullptr);
   text->SetValue("Grand Opening");
-  Pump(1000);
+  Pump(3000);  // the reload, then the kit draws the font movie
   Picture(frame, "mainwindow");
 }
 
