@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Interface/DialogCreation.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 #include "trace/TraceSystem.h"
@@ -26,8 +27,8 @@ wxBEGIN_EVENT_TABLE(CAddSIFRToHTMLDialog, wxDialog)
   EVT_BUTTON(CAddSIFRToHTMLDialog::ID_OK_BUTTON, CAddSIFRToHTMLDialog::OnOkClick)
 wxEND_EVENT_TABLE()
 
-                CAddSIFRToHTMLDialog::CAddSIFRToHTMLDialog(wxWindow* parent, const wxString& title,
-                                                           const wxSize& size) {
+CAddSIFRToHTMLDialog::CAddSIFRToHTMLDialog(wxWindow* parent, const wxString& title,
+                                           const wxSize& size) {
   TRACE_ENTRY();
   Create(parent, ID_ADDSIFRTOHTMLDIALOG, title, wxDefaultPosition, size);
   TRACE_RETURN_VOID();
@@ -36,14 +37,8 @@ wxEND_EVENT_TABLE()
 bool CAddSIFRToHTMLDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title,
                                   const wxPoint& pos, const wxSize& size, long style) {
   TRACE_ENTRY();
-  // The dialog's buttons never reach the main window's handlers.
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  const bool created = wxDialog::Create(parent, id, title, pos, size, style, "dialog");
-  if (created) {
-    CreateControls();
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    CentreOnParent();
-  }
+  const bool created = CreateFittedDialog(*this, parent, id, title, pos, size, style,
+                                          [this] { CreateControls(); });
   TRACE_RETURN_CODE(created ? 1 : 0,
                     created ? wxString() : wxString("Unable to create the dialog"));
   return created;

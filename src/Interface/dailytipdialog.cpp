@@ -52,9 +52,7 @@ wxBEGIN_EVENT_TABLE(CDailytipDialog, wxDialog)
   EVT_BUTTON(CDailytipDialog::ID_CLOSE_BUTTON, CDailytipDialog::OnCloseClick)
 wxEND_EVENT_TABLE()
 
-                                CDailytipDialog::CDailytipDialog(wxWindow* parent,
-                                                                 const wxString& title,
-                                                                 const wxSize& size) {
+CDailytipDialog::CDailytipDialog(wxWindow* parent, const wxString& title, const wxSize& size) {
   TRACE_ENTRY();
   Create(parent, title, size);
   TRACE_RETURN_VOID();

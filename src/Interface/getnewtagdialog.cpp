@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "Interface/DialogCreation.h"
 #include "trace/TraceSystem.h"
 
 wxBEGIN_EVENT_TABLE(CGetNewTagDialog, wxDialog)
@@ -13,7 +14,7 @@ wxBEGIN_EVENT_TABLE(CGetNewTagDialog, wxDialog)
   EVT_BUTTON(wxID_CANCEL, CGetNewTagDialog::OnCancelClick)
 wxEND_EVENT_TABLE()
 
-        CGetNewTagDialog::CGetNewTagDialog(wxWindow* parent, const wxString& title) {
+CGetNewTagDialog::CGetNewTagDialog(wxWindow* parent, const wxString& title) {
   TRACE_ENTRY();
   Create(parent, ID_GETNEWTAGDIALOG, title);
   TRACE_RETURN_VOID();
@@ -22,14 +23,8 @@ wxEND_EVENT_TABLE()
 bool CGetNewTagDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title,
                               const wxPoint& pos, const wxSize& size, long style) {
   TRACE_ENTRY();
-  // The dialog's buttons never reach the main window's handlers.
-  SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
-  const bool created = wxDialog::Create(parent, id, title, pos, size, style, "dialog");
-  if (created) {
-    CreateControls();
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
-    CentreOnParent();
-  }
+  const bool created = CreateFittedDialog(*this, parent, id, title, pos, size, style,
+                                          [this] { CreateControls(); });
   TRACE_RETURN_CODE(created ? 1 : 0,
                     created ? wxString() : wxString("Unable to create the dialog"));
   return created;

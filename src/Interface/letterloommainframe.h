@@ -253,6 +253,9 @@ class LetterloomMainFrame : public wxFrame {
  private:
   // Routes the menu items, tools, buttons and the context menu to the handlers.
   void ConnectTagEffectFontCommands();
+  // The new-tag dialog offering the unused standard tags: the name the user
+  // gave, or an empty one for Cancel. Renaming speaks of `currentName`.
+  wxString AskTagName(const wxString& currentName, bool rename);
   void OnMenuitemAddtagClick(wxCommandEvent& event);
   void OnMenuitemRenametagClick(wxCommandEvent& event);
   void OnMenuitemDeletetagClick(wxCommandEvent& event);

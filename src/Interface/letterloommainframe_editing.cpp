@@ -330,9 +330,10 @@ void LetterloomMainFrame::OnGlowFilterColor(wxColourPickerEvent& event) {
 }
 
 void LetterloomMainFrame::OnGlowAlpha(wxCommandEvent& event) {
-  const float alpha = static_cast<float>(m_glowAlpha->GetValue() / 100.0);
-  ChangeStyle(wxString::Format("Glow filter alpha set to: %f", m_glowAlpha->GetValue() / 100.0),
-              [alpha](FontProperties& style) { style.glow.alpha = alpha; }, event);
+  const double alpha = m_glowAlpha->GetValue() / 100.0;
+  ChangeStyle(wxString::Format("Glow filter alpha set to: %f", alpha),
+              [alpha](FontProperties& style) { style.glow.alpha = static_cast<float>(alpha); },
+              event);
 }
 
 void LetterloomMainFrame::OnGlowHBlur(wxCommandEvent& event) {

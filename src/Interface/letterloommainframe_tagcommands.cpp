@@ -87,20 +87,22 @@ void LetterloomMainFrame::ConnectTagEffectFontCommands() {
   m_tagList->Bind(wxEVT_RIGHT_UP, &LetterloomMainFrame::OnTagListboxRightUp, this);
 }
 
-void LetterloomMainFrame::OnMenuitemAddtagClick(wxCommandEvent&) {
-  TRACE_ENTRY();
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
+wxString LetterloomMainFrame::AskTagName(const wxString& currentName, bool rename) {
   wxArrayString unused;
-  core->GetUnusedTagList(unused);
-
+  CLetterloomCore::GetInstance()->GetUnusedTagList(unused);
   // The dialog fills `name` on OK and empties it on Cancel; its own result
   // says nothing more.
   wxString name;
-  {
-    CGetNewTagDialog dialog(this, _("Add a new tag"));
-    dialog.SetTags(unused, name, wxEmptyString, false);
-    Platform::GetDialogs().ShowModal(dialog);
-  }
+  CGetNewTagDialog dialog(this, _("Add a new tag"));
+  dialog.SetTags(unused, name, currentName, rename);
+  Platform::GetDialogs().ShowModal(dialog);
+  return name;
+}
+
+void LetterloomMainFrame::OnMenuitemAddtagClick(wxCommandEvent&) {
+  TRACE_ENTRY();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxString name = AskTagName(wxEmptyString, false);  // AddNewTag cleans it in place
   TRACE_MSG(TS_MESSAGE, wxString::Format("User requests to add a new tag with name: %s", name));
   if (name.empty()) TRACE_RETURN_VOID();
   if (!ConfirmNonStandardTag(name)) TRACE_RETURN_VOID();
@@ -123,14 +125,7 @@ void LetterloomMainFrame::OnMenuitemRenametagClick(wxCommandEvent&) {
   }
 
   CLetterloomCore* core = CLetterloomCore::GetInstance();
-  wxArrayString unused;
-  core->GetUnusedTagList(unused);
-  wxString name;
-  {
-    CGetNewTagDialog dialog(this, _("Add a new tag"));
-    dialog.SetTags(unused, name, selected, true);
-    Platform::GetDialogs().ShowModal(dialog);
-  }
+  const wxString name = AskTagName(selected, true);
   TRACE_MSG(TS_MESSAGE, wxString::Format("User requests to rename selected tag (%s) to: %s",
                                          selected, name));
   if (name.empty()) TRACE_RETURN_VOID();

@@ -13,8 +13,8 @@ wxBEGIN_EVENT_TABLE(CLetterloomSplash, wxFrame)
   EVT_MOUSE_EVENTS(CLetterloomSplash::OnMouse)
 wxEND_EVENT_TABLE()
 
-        CLetterloomSplash::CLetterloomSplash(wxWindow* parent, const wxString& title,
-                                             const wxSize& size)
+CLetterloomSplash::CLetterloomSplash(wxWindow* parent, const wxString& title,
+                                     const wxSize& size)
     : wxFrame(parent, ID_LETTERLOOMSPLASH, title, wxDefaultPosition, size,
               wxBORDER_NONE | wxSTAY_ON_TOP, "frame") {
   TRACE_ENTRY();

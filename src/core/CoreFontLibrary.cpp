@@ -228,7 +228,7 @@ int CLetterloomCore::GetInstalledFontList(wxArrayString& rows, wxString& selecte
   const FontProperties* style = current == m_tagStyles.end() ? nullptr : &current->second;
   for (const FontListRow& row : m_fontRows) {
     rows.Add(row.html);
-    if (style && row.isFont && style->foundry == row.foundry && style->font == row.name)
+    if (style && !row.name.empty() && style->foundry == row.foundry && style->font == row.name)
       selected = row.html;
   }
   TRACE_RETURN(0);
@@ -253,14 +253,14 @@ void CLetterloomCore::RenderFontRows() {
           Platform::JoinPath(FontNames::ParentOf(group.second.begin()->second), "foundry.png");
       if (wxFileExists(logo)) headingRow = LogoHeadingRow(logo);
     }
-    target.push_back({headingRow, false, wxString(), wxString()});
+    target.push_back({headingRow, wxString(), wxString()});
 
     for (const auto& font : group.second) {
       if (font.first.empty()) continue;
       target.push_back(
-          {FontRow(font.second, font.first.BeforeFirst('[')), true, group.first, font.first});
+          {FontRow(font.second, font.first.BeforeFirst('[')), group.first, font.first});
     }
-    if (!isMyFonts) target.push_back({MoreFontsRow(heading), false, wxString(), wxString()});
+    if (!isMyFonts) target.push_back({MoreFontsRow(heading), wxString(), wxString()});
   }
   for (FontListRow& row : myFontsRows) m_fontRows.push_back(std::move(row));
 }

@@ -48,6 +48,22 @@ int XAdvanceOffset(std::uint16_t format) {
   return 2 * ((format & 0x0001 ? 1 : 0) + (format & 0x0002 ? 1 : 0));
 }
 
+// The range record (start, end, value: 6 bytes each, sorted) of a coverage
+// or class table of format 2 that holds the glyph; 0 when none does.
+std::size_t FindRangeRecord(const CTableReader& t, std::size_t table, FT_UInt glyph) {
+  const std::uint16_t count = t.U16(table + 2);
+  int low = 0, high = count - 1;
+  while (low <= high) {
+    const int mid = (low + high) / 2;
+    const std::size_t range = table + 4 + 6 * static_cast<std::size_t>(mid);
+    const std::uint16_t start = t.U16(range), end = t.U16(range + 2);
+    if (glyph < start) high = mid - 1;
+    else if (glyph > end) low = mid + 1;
+    else return range;
+  }
+  return 0;
+}
+
 // Coverage index of a glyph, -1 when not covered.
 int CoverageIndex(const CTableReader& t, std::size_t coverage, FT_UInt glyph) {
   const std::uint16_t format = t.U16(coverage);
@@ -61,16 +77,8 @@ int CoverageIndex(const CTableReader& t, std::size_t coverage, FT_UInt glyph) {
       if (value < glyph) low = mid + 1; else high = mid - 1;
     }
   } else if (format == 2) {
-    const std::uint16_t count = t.U16(coverage + 2);
-    int low = 0, high = count - 1;
-    while (low <= high) {
-      const int mid = (low + high) / 2;
-      const std::size_t range = coverage + 4 + 6 * static_cast<std::size_t>(mid);
-      const std::uint16_t start = t.U16(range), end = t.U16(range + 2);
-      if (glyph < start) high = mid - 1;
-      else if (glyph > end) low = mid + 1;
-      else return t.U16(range + 4) + static_cast<int>(glyph - start);
-    }
+    if (const std::size_t range = FindRangeRecord(t, coverage, glyph))
+      return t.U16(range + 4) + static_cast<int>(glyph - t.U16(range));
   }
   return -1;
 }
@@ -82,16 +90,7 @@ int GlyphClass(const CTableReader& t, std::size_t classDef, FT_UInt glyph) {
     if (glyph >= start && glyph < static_cast<FT_UInt>(start) + count)
       return t.U16(classDef + 6 + 2 * static_cast<std::size_t>(glyph - start));
   } else if (format == 2) {
-    const std::uint16_t count = t.U16(classDef + 2);
-    int low = 0, high = count - 1;
-    while (low <= high) {
-      const int mid = (low + high) / 2;
-      const std::size_t range = classDef + 4 + 6 * static_cast<std::size_t>(mid);
-      const std::uint16_t start = t.U16(range), end = t.U16(range + 2);
-      if (glyph < start) high = mid - 1;
-      else if (glyph > end) low = mid + 1;
-      else return t.U16(range + 4);
-    }
+    if (const std::size_t range = FindRangeRecord(t, classDef, glyph)) return t.U16(range + 4);
   }
   return 0;
 }

@@ -251,20 +251,8 @@ bool ReadFontFileInfo(const wxString& path, FontFileInfo& info, wxString& error)
 bool LoadFace(const wxString& fontFile, const std::vector<std::uint32_t>& characters, Face& out,
               wxArrayString& warnings, wxString& error) {
   CFreeTypeFace face;
-  if (!face.Open(fontFile, error)) return false;
+  if (!face.OpenOutlines(fontFile, error)) return false;
   FT_Face ft = face.Get();
-  if (!FT_IS_SCALABLE(ft)) {
-    error = "it holds no outlines (a bitmap-only font)";
-    return false;
-  }
-  if (ft->units_per_EM == 0) {
-    error = "its em size is zero";
-    return false;
-  }
-  if (!face.SelectCharacterMap()) {
-    error = "it has no Unicode character map";
-    return false;
-  }
 
   FontFileInfo info;
   FillInfo(ft, info);

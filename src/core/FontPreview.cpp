@@ -94,19 +94,6 @@ class CTextLine {
   FontKerning::PairMap m_kerning;
 };
 
-bool OpenForPicture(CFreeTypeFace& face, const wxString& fontFile, wxString& error) {
-  if (!face.Open(fontFile, error)) return false;
-  if (!FT_IS_SCALABLE(face.Get()) || face->units_per_EM == 0) {
-    error = "the font holds no outlines";
-    return false;
-  }
-  if (!face.SelectCharacterMap()) {
-    error = "the font has no Unicode character map";
-    return false;
-  }
-  return true;
-}
-
 // A filled square with rounded corners, smoothed at its edge.
 void FillRoundedSquare(RgbaImage& image, int size, int radius, std::uint32_t rgb) {
   for (int y = 0; y < size; ++y) {
@@ -150,7 +137,7 @@ wxString Initials(const wxString& name) {
 bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& image,
                    wxString& error) {
   CFreeTypeFace face;
-  if (!OpenForPicture(face, fontFile, error)) return false;
+  if (!face.OpenOutlines(fontFile, error)) return false;
   CTextLine line(face, text);
   if (line.Empty()) {
     error = "the font has none of the characters of \"" + text + "\"";
@@ -176,7 +163,7 @@ bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& im
 bool RenderFoundryLogo(const wxString& fontFile, const wxString& foundry, RgbaImage& image,
                        wxString& error) {
   CFreeTypeFace face;
-  if (!OpenForPicture(face, fontFile, error)) return false;
+  if (!face.OpenOutlines(fontFile, error)) return false;
   CTextLine name(face, foundry);
   CTextLine initials(face, Initials(foundry));
   if (name.Empty() || initials.Empty()) {

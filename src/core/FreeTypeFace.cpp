@@ -9,6 +9,23 @@ CFreeTypeFace::~CFreeTypeFace() {
   if (m_library) FT_Done_FreeType(m_library);
 }
 
+bool CFreeTypeFace::OpenOutlines(const wxString& path, wxString& error) {
+  if (!Open(path, error)) return false;
+  if (!FT_IS_SCALABLE(m_face)) {
+    error = "it holds no outlines (a bitmap-only font)";
+    return false;
+  }
+  if (m_face->units_per_EM == 0) {
+    error = "its em size is zero";
+    return false;
+  }
+  if (!SelectCharacterMap()) {
+    error = "it has no Unicode character map";
+    return false;
+  }
+  return true;
+}
+
 bool CFreeTypeFace::Open(const wxString& path, wxString& error) {
   wxLogNull quiet;
   if (!wxFileExists(path)) {

@@ -21,6 +21,9 @@ class CFreeTypeFace {
 
   // Reads the file and opens its first face. False with the reason.
   bool Open(const wxString& path, wxString& error);
+  // Open, then refuses a font that cannot give outlines of Unicode
+  // characters: bitmap-only, a zero em size, no usable character map.
+  bool OpenOutlines(const wxString& path, wxString& error);
   FT_Face Get() const { return m_face; }
   FT_Library Library() const { return m_library; }
   FT_Face operator->() const { return m_face; }

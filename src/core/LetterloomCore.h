@@ -306,8 +306,7 @@ class CLetterloomCore {
   // and again whenever the table changes.
   struct FontListRow {
     wxString html;
-    bool isFont;
-    wxString foundry, name;  // of a font row
+    wxString foundry, name;  // of a font row; empty for headings and shop rows
   };
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
