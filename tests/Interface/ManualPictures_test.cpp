@@ -55,21 +55,31 @@ class ManualPicturesTest : public test::TagCommandsFixture {
     }
   }
 
-  // Captures `window` from the screen, checks that it is drawn there and
-  // keeps the picture for the manual when asked to.
-  void Picture(wxWindow* window, const char* name) {
-    window->Raise();
-    Pump(400);
-    const wxRect rect = window->GetScreenRect();
-    const wxImage image = test::CaptureScreen(rect);
-    ASSERT_TRUE(image.IsOk()) << name;
-    EXPECT_EQ(image.GetSize(), rect.GetSize()) << name;
-    // A window that is not drawn shows one or two flat colours.
+  // Distinct colours of a picture, counted up to 64: a window that is not
+  // drawn shows one or two flat colours.
+  static size_t Colours(const wxImage& image) {
     std::set<unsigned long> colours;
     const unsigned char* data = image.GetData();
     for (int i = 0; i < image.GetWidth() * image.GetHeight() && colours.size() < 64; ++i, data += 3)
       colours.insert((data[0] << 16) | (data[1] << 8) | data[2]);
-    EXPECT_GE(colours.size(), 64u) << name;
+    return colours.size();
+  }
+
+  // Captures `window` from the screen once it is drawn there (a busy machine
+  // may take a while to paint it), checks that it is, and keeps the picture
+  // for the manual when asked to.
+  void Picture(wxWindow* window, const char* name) {
+    window->Raise();
+    Pump(400);
+    const wxRect rect = window->GetScreenRect();
+    wxImage image = test::CaptureScreen(rect);
+    for (int wait = 0; wait < 50 && image.IsOk() && Colours(image) < 64; ++wait) {
+      Pump(100);
+      image = test::CaptureScreen(rect);
+    }
+    ASSERT_TRUE(image.IsOk()) << name;
+    EXPECT_EQ(image.GetSize(), rect.GetSize()) << name;
+    EXPECT_GE(Colours(image), 64u) << name;
 
     wxString folder;
     if (wxGetEnv("LETTERLOOM_MANUAL_PICTURES", &folder))
