@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/ErrorCodes.h"
+#include "trace/ErrorCodes.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/FontLibraryPlan.h"
-#include "core/FontMovie.h"
+#include "fontmovie/FontLibraryPlan.h"
+#include "fontmovie/FontMovie.h"
 #include "platform/Paths.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "core/LetterloomCore.h"
 #include "platform/Paths.h"
 #include "support/BenchEngine.h"

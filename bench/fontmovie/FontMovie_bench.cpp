@@ -5,8 +5,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "core/FontLibraryPlan.h"
-#include "core/FontMovie.h"
+#include "fontmovie/FontLibraryPlan.h"
+#include "fontmovie/FontMovie.h"
 #include "platform/Paths.h"
 #include "support/BenchEngine.h"
 

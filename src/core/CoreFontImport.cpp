@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "core/FontMovie.h"
+#include "fontmovie/FontMovie.h"
 #include "core/FontNames.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "BuildInfo.h"
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "core/EffectFile.h"
 #include "core/FontNames.h"
 #include "core/LetterloomCore.h"

@@ -3,7 +3,7 @@
 #include <wx/xml/xml.h>
 
 #include "BuildInfo.h"
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "core/ProductInfo.h"
 #include "style/ValueText.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "core/ErrorCodes.h"
+#include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
 
 class wxFileConfig;

@@ -1,4 +1,4 @@
-#include "core/FontKerning.h"
+#include "fontmovie/FontKerning.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H

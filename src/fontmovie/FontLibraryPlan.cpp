@@ -1,4 +1,4 @@
-#include "core/FontLibraryPlan.h"
+#include "fontmovie/FontLibraryPlan.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>

@@ -14,7 +14,7 @@
 #include <array>
 #include <vector>
 
-#include "core/FontMovie.h"
+#include "fontmovie/FontMovie.h"
 
 namespace FontMovie {
 

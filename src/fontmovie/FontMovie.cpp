@@ -1,4 +1,4 @@
-#include "core/FontMovie.h"
+#include "fontmovie/FontMovie.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,10 +18,10 @@
 #include <map>
 #include <set>
 
-#include "core/AtomicFile.h"
-#include "core/FontKerning.h"
-#include "core/FreeTypeFace.h"
-#include "core/GlyphShape.h"
+#include "platform/AtomicFile.h"
+#include "fontmovie/FontKerning.h"
+#include "fontmovie/FreeTypeFace.h"
+#include "fontmovie/GlyphShape.h"
 #include "platform/Paths.h"
 
 namespace FontMovie {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/PngWriter.h"
-#include "core/SwfWriter.h"
+#include "fontmovie/PngWriter.h"
+#include "fontmovie/SwfWriter.h"
 
 namespace FontMovie {
 

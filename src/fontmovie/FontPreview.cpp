@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cwctype>
 
-#include "core/FontKerning.h"
-#include "core/FontMovie.h"
-#include "core/FreeTypeFace.h"
+#include "fontmovie/FontKerning.h"
+#include "fontmovie/FontMovie.h"
+#include "fontmovie/FreeTypeFace.h"
 
 #include <wx/wxcrt.h>
 

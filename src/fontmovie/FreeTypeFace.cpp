@@ -1,4 +1,4 @@
-#include "core/FreeTypeFace.h"
+#include "fontmovie/FreeTypeFace.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>

@@ -1,4 +1,4 @@
-#include "core/GlyphShape.h"
+#include "fontmovie/GlyphShape.h"
 
 #include <algorithm>
 #include <cmath>

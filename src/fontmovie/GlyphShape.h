@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/SwfWriter.h"
+#include "fontmovie/SwfWriter.h"
 
 namespace GlyphShape {
 

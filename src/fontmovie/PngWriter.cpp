@@ -1,10 +1,10 @@
-#include "core/PngWriter.h"
+#include "fontmovie/PngWriter.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 void RgbaImage::Resize(int newWidth, int newHeight) {
   width = std::max(newWidth, 0);

@@ -1,4 +1,4 @@
-#include "core/SwfWriter.h"
+#include "fontmovie/SwfWriter.h"
 
 #include <zlib.h>
 

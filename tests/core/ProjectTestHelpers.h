@@ -22,20 +22,8 @@ namespace projecttest {
 inline const char* const kSupportFiles[] = {"sifr-config.js", "sIFR-print.css", "sIFR-screen.css",
                                            "sifr.js"};
 
-inline std::string ReadBytes(const wxString& path) {
-  wxFFile file(path, "rb");
-  if (!file.IsOpened()) return std::string("<missing>");
-  std::string bytes(static_cast<size_t>(file.Length()), '\0');
-  if (!bytes.empty()) file.Read(&bytes[0], bytes.size());
-  return bytes;
-}
-
-inline void PutBytes(const wxString& path, const std::string& bytes) {
-  wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  wxFFile file(path, "wb");
-  ASSERT_TRUE(file.IsOpened()) << path;
-  ASSERT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size()) << path;
-}
+using test::PutBytes;
+using test::ReadBytes;
 
 // Records the window callbacks in the order they come: "U" for a controls
 // update, "R<delay>" for a preview refresh.

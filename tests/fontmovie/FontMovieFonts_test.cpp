@@ -13,8 +13,8 @@
 #include <random>
 #include <set>
 
-#include "core/FontMovie.h"
-#include "core/FontMovieTestHelpers.h"
+#include "fontmovie/FontMovie.h"
+#include "fontmovie/FontMovieTestHelpers.h"
 #include "support/TestSupport.h"
 #include "support/TinyFont.h"
 

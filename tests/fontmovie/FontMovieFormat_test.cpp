@@ -7,10 +7,10 @@
 #include <cmath>
 #include <random>
 
-#include "core/FontLibraryPlan.h"
-#include "core/FontMovie.h"
-#include "core/GlyphShape.h"
-#include "core/SwfWriter.h"
+#include "fontmovie/FontLibraryPlan.h"
+#include "fontmovie/FontMovie.h"
+#include "fontmovie/GlyphShape.h"
+#include "fontmovie/SwfWriter.h"
 #include "support/SwfTestReader.h"
 #include "support/TestSupport.h"
 

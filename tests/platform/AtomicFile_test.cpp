@@ -1,4 +1,4 @@
-#include "core/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -8,13 +8,12 @@
 
 #include <string>
 
-#include "core/ProjectTestHelpers.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using projecttest::PutBytes;
-using projecttest::ReadBytes;
+using test::PutBytes;
+using test::ReadBytes;
 
 mode_t ModeOf(const wxString& path) {
   struct stat info;

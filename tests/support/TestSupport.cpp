@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -59,6 +60,21 @@ void CollectTree(const wxString& root, const wxString& relative, wxArrayString& 
   }
 }
 }  // namespace
+
+std::string ReadBytes(const wxString& path) {
+  wxFFile file(path, "rb");
+  if (!file.IsOpened()) return std::string("<missing>");
+  std::string bytes(static_cast<size_t>(file.Length()), '\0');
+  if (!bytes.empty()) file.Read(&bytes[0], bytes.size());
+  return bytes;
+}
+
+void PutBytes(const wxString& path, const std::string& bytes) {
+  wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  wxFFile file(path, "wb");
+  ASSERT_TRUE(file.IsOpened()) << path;
+  ASSERT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size()) << path;
+}
 
 wxArrayString ListTree(const wxString& folder) {
   wxArrayString out;

@@ -8,6 +8,7 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/KeyState.h"
@@ -33,6 +34,10 @@ class TempDir {
 
 wxString ReadFileText(const wxString& path);
 bool WriteFileText(const wxString& path, const wxString& text);
+// A file's bytes as they are ("<missing>" when it cannot be opened).
+std::string ReadBytes(const wxString& path);
+// Writes bytes into a file, making its folders; fails the test when it cannot.
+void PutBytes(const wxString& path, const std::string& bytes);
 // Every file below a folder, relative to it, sorted ("a/b.txt").
 wxArrayString ListTree(const wxString& folder);
 

@@ -31,7 +31,7 @@
 #include <unistd.h>
 #endif
 
-#include "core/ErrorCodes.h"
+#include "trace/ErrorCodes.h"
 
 namespace fs = std::filesystem;
 

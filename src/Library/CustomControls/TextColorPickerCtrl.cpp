@@ -5,7 +5,7 @@
 #include <wx/textctrl.h>
 
 #include "Library/CustomControls/CompactTextCtrl.h"
-#include "core/ErrorCodes.h"
+#include "trace/ErrorCodes.h"
 #include "platform/ModalDialogs.h"
 
 namespace {

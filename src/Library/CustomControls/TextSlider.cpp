@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 
 #include "Library/CustomControls/CompactTextCtrl.h"
-#include "core/ErrorCodes.h"
+#include "trace/ErrorCodes.h"
 
 namespace {
 // A complete decimal integer: optional minus sign and digits only.
