@@ -4,13 +4,13 @@
 # first start (fresh home folder). Runs on $DISPLAY, or on a virtual display
 # of its own when there is none.
 #
-#   bench/startup_bench.sh [runs] [program]
+#   bench/Interface/startup_bench.sh [runs] [program]
 #
 # Needs xwininfo (x11-utils) and, without a display, xvfb-run.
 set -euo pipefail
 
 runs="${1:-5}"
-program="${2:-$(cd "$(dirname "$0")/.." && pwd)/build/stage/letterloom}"
+program="${2:-$(cd "$(dirname "$0")/../.." && pwd)/build/stage/letterloom}"
 
 if [ -z "${DISPLAY:-}" ]; then
   # -noreset: the probes of this script must not make the server reset while

@@ -3,15 +3,15 @@
 // fonts (a project of h1, h2 and h3 written by the program's own save, its
 // body widened to 20 elements). Run by hand after a build:
 //
-//   node bench/sifr_render_bench.mjs [runs]
+//   node bench/sifr/sifr_render_bench.mjs [runs]
 //
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, makeProgram, makePage, serve } from '../tests/sifr/lib/harness.mjs';
-import { fontRecordFromTrueType } from '../tests/sifr/lib/truetype.mjs';
-import * as swf from '../tests/sifr/lib/swf.mjs';
+import { launch, makeProgram, makePage, serve } from '../../tests/sifr/lib/harness.mjs';
+import { fontRecordFromTrueType } from '../../tests/sifr/lib/truetype.mjs';
+import * as swf from '../../tests/sifr/lib/swf.mjs';
 
 const runs = Number(process.argv[2] || 15);
 const dejavu = '/usr/share/fonts/truetype/dejavu';
