@@ -8,7 +8,6 @@
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/gbsizer.h>
-#include <wx/htmllbox.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -24,6 +23,7 @@
 #include <wx/time.h>
 #include <wx/webview.h>
 
+#include "Library/CustomControls/FontListBox.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
@@ -289,9 +289,8 @@ void LetterloomMainFrame::CreateControls() {
   fontBox->Add(fontListColumn, 1, wxGROW, 0);
   wxArrayString fontRows;
   fontRows.Add(_("Font1"));
-  m_fontList = new wxSimpleHtmlListBox(fontParent, ID_FONT_LISTBOX, wxDefaultPosition,
-                                       wxDefaultSize, fontRows,
-                                       wxHLB_DEFAULT_STYLE | wxBORDER_STATIC);
+  m_fontList = new CFontListBox(fontParent, ID_FONT_LISTBOX, fontRows,
+                                wxHLB_DEFAULT_STYLE | wxBORDER_STATIC);
   fontListColumn->Add(m_fontList, 1, wxGROW, 0);
   wxBoxSizer* fontButtons = new wxBoxSizer(wxHORIZONTAL);
   fontListColumn->Add(fontButtons, 0, wxTOP, 1);
@@ -380,7 +379,6 @@ void LetterloomMainFrame::CreateControls() {
   backgroundGrid->Add(m_backgroundColor, wxGBPosition(0, 1), wxGBSpan(1, 1),
                       fieldFlags | wxFIXED_MINSIZE, 0);
 
-  // ---- Right column: the effects ----
   wxBoxSizer* rightColumn = new wxBoxSizer(wxVERTICAL);
   panelSizer->Add(rightColumn, 0, wxGROW | wxALL, 5);
   wxPanel* effectsPanel = new wxPanel(panel, ID_EFFECTS_PANEL, wxDefaultPosition,
@@ -780,6 +778,7 @@ int LetterloomMainFrame::UpdateControls() {
   wxArrayString fontRows;
   wxString selectedRow;
   core->GetInstalledFontList(fontRows, selectedRow);
+  m_fontList->SetLibraryScan(core->GetFontLibraryScan());
   SyncRows(m_fontList, fontRows);
   const int fontRow = selectedRow.empty() ? wxNOT_FOUND : m_fontList->FindString(selectedRow, true);
   if (fontRow != wxNOT_FOUND) m_fontList->SetSelection(fontRow);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CFontListBox;
 class CTextColorPickerCtrl;
 class CTextSlider;
 class wxBitmapButton;
@@ -25,7 +26,6 @@ class wxComboBox;
 class wxListBox;
 class wxMenu;
 class wxScrolledWindow;
-class wxSimpleHtmlListBox;
 class wxSizer;
 class wxSlider;
 class wxStaticText;
@@ -274,7 +274,7 @@ class LetterloomMainFrame : public wxFrame {
   wxBitmapButton* m_addTagButton = nullptr;
   wxBitmapButton* m_deleteTagButton = nullptr;
   wxBitmapButton* m_renameTagButton = nullptr;
-  wxSimpleHtmlListBox* m_fontList = nullptr;
+  CFontListBox* m_fontList = nullptr;
   wxBitmapButton* m_importFontsButton = nullptr;
   wxBitmapButton* m_glyphkilnButton = nullptr;
   wxComboBox* m_fontSize = nullptr;

@@ -169,6 +169,7 @@ int CLetterloomCore::BuildFontLists() {
   CORE_REQUIRE_INITIALIZED();
   m_fontTable.clear();
   m_fontRows.clear();
+  ++m_fontLibraryScan;
   const bool systemSet = !m_systemFontFolder.empty();
   const bool userSet = !m_userFontFolder.empty();
   if (!systemSet && !userSet) TRACE_RETURN(LL_ERR_FOLDER_MISSING, "Font directories are not set");

@@ -138,6 +138,9 @@ class CLetterloomCore {
   // The font list as HTML rows; `selected` receives the row of the current
   // tag's font and is left alone when no row has it.
   int GetInstalledFontList(wxArrayString& rows, wxString& selected);
+  // Counts the scans of the font folders: a change tells the window that the
+  // files behind the rows (the preview pictures) may have changed.
+  unsigned long GetFontLibraryScan() const { return m_fontLibraryScan; }
   // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
   // and "[bolditalic]" tags in its display name; a name without any offers
   // regular, italic and bold.
@@ -310,6 +313,7 @@ class CLetterloomCore {
   };
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
+  unsigned long m_fontLibraryScan = 0;
   wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------
