@@ -379,6 +379,7 @@ void LetterloomMainFrame::CreateControls() {
   backgroundGrid->Add(m_backgroundColor, wxGBPosition(0, 1), wxGBSpan(1, 1),
                       fieldFlags | wxFIXED_MINSIZE, 0);
 
+  // ---- Right column: the effects ----
   wxBoxSizer* rightColumn = new wxBoxSizer(wxVERTICAL);
   panelSizer->Add(rightColumn, 0, wxGROW | wxALL, 5);
   wxPanel* effectsPanel = new wxPanel(panel, ID_EFFECTS_PANEL, wxDefaultPosition,
