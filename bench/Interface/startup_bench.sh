@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Start-up of the program beside a minimal wxWidgets program with a web view
-# (bench/Interface/startup_reference.cpp, built here with wx-config), both
-# measured in the same run, in turns, so that a machine busy with something
-# else slows both alike.
+# (bench/Interface/startup_reference.cpp), both measured in the same run, in
+# turns, so that a machine busy with something else slows both alike.
 #
-# Time: from starting a program until its main window is mapped and viewable
-# on the X display, found by its title ("Letterloom..." for the program,
-# "Startup reference" for the yardstick). The splash has no title and does
-# not count. Each run is a first start (fresh home folder).
+# Time: from starting a program until the X server maps its main window,
+# found by its title ("Letterloom..." for the program, "Startup reference"
+# for the yardstick); the splash has no title and does not count. The X
+# server reports the mapping to bench/Interface/window_shown_timer.cpp, which
+# also reads the processor time the program had used by then: on a loaded
+# machine the wall time stretches, the processor time much less. Each run is
+# a first start (fresh home folder).
 #
 # Memory (--memory): the resident memory ten seconds after the start, of the
 # program's own process and of it with every process it started (the web
@@ -19,9 +21,10 @@
 #   bench/Interface/startup_bench.sh [--memory] [runs] [program]
 #
 # Prints every run, then medians and the median of the per-run ratios
-# (program / yardstick). Runs on $DISPLAY, or on a virtual display of its own
-# when there is none. Needs a C++ compiler, wx-config (libwxgtk-webview3.2-dev),
-# xwininfo (x11-utils) and, without a display, xvfb-run.
+# (program / yardstick). The two helpers are built here, beside the
+# program's build. Runs on $DISPLAY, or on a virtual display of its own when
+# there is none. Needs a C++ compiler, wx-config (libwxgtk-webview3.2-dev),
+# the X11 headers (libx11-dev) and, without a display, xvfb-run.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -44,37 +47,21 @@ fi
 program_title="Letterloom"
 reference_title="Startup reference"
 
-# The yardstick is built beside the program's build, again whenever its
+# Both helpers are built beside the program's build, again whenever their
 # source is newer than the build.
-reference_source="$here/startup_reference.cpp"
-reference="$(dirname "$program")/../bench/startup_reference"
-if [ ! -x "$reference" ] || [ "$reference_source" -nt "$reference" ]; then
-  mkdir -p "$(dirname "$reference")"
+bench_bin="$(dirname "$program")/../bench"
+mkdir -p "$bench_bin"
+reference="$bench_bin/startup_reference"
+timer="$bench_bin/window_shown_timer"
+if [ ! -x "$reference" ] || [ "$here/startup_reference.cpp" -nt "$reference" ]; then
   echo "Building the yardstick: $reference" >&2
   # shellcheck disable=SC2046  # wx-config prints several words on purpose
-  c++ -std=c++17 -O2 $(wx-config --cxxflags) "$reference_source" -o "$reference" \
+  c++ -std=c++17 -O2 $(wx-config --cxxflags) "$here/startup_reference.cpp" -o "$reference" \
     $(wx-config --libs webview,core,base)
 fi
-
-now_ms() { date +%s%3N; }
-
-# Ids of the top-level windows whose title starts with $1. xwininfo prints
-# each window as: 0x1a00007 "Title": ("class" "Class") ...; a window without
-# a title reads (has no name) instead.
-windows_titled() {
-  xwininfo -root -children 2>/dev/null | awk -v prefix="\"$1" '
-    $1 ~ /^0x/ { rest = substr($0, index($0, $1) + length($1) + 1)
-                 if (index(rest, prefix) == 1) print $1 }'
-}
-
-# Succeeds when a window titled $1... is mapped and viewable.
-window_shown() {
-  local id
-  for id in $(windows_titled "$1"); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then return 0; fi
-  done
-  return 1
-}
+if [ ! -x "$timer" ] || [ "$here/window_shown_timer.cpp" -nt "$timer" ]; then
+  c++ -std=c++17 -O2 "$here/window_shown_timer.cpp" -o "$timer" -lX11
+fi
 
 # The process $1 and all its descendants, one id a line.
 process_tree() {
@@ -115,25 +102,15 @@ start() {
   started_pid=$!
 }
 
-# Milliseconds from the start of $1 until its window titled $2... shows.
+# "milliseconds cpu_milliseconds" from the start of $1 until its window
+# titled $2... shows.
 time_to_window() {
-  local begin shown=""
-  begin=$(now_ms)
-  start "$1"
-  while kill -0 "$started_pid" 2>/dev/null; do
-    if window_shown "$2"; then
-      shown=$(( $(now_ms) - begin ))
-      break
-    fi
-    if (( $(now_ms) - begin > 30000 )); then break; fi
-    sleep 0.005
-  done
-  stop_started
-  if [ -z "$shown" ]; then
-    echo "$1: no window titled \"$2\" after $(( $(now_ms) - begin )) ms" >&2
-    exit 1
-  fi
-  echo "$shown"
+  local home figures
+  home="$(mktemp -d)"
+  figures="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" "$timer" "$2" 30000 "$1")" ||
+    { rm -rf "$home"; return 1; }
+  rm -rf "$home"
+  echo "$figures"
 }
 
 # "own_rss own_pss all_rss all_pss" of $1 ten seconds after its start.
@@ -174,8 +151,10 @@ for ((run = 1; run <= runs; run++)); do
     echo "${a[0]} ${b[0]} $(ratio "${a[0]}" "${b[0]}") ${a[2]} ${b[2]} $(ratio "${a[2]}" "${b[2]}")" \
          "${a[3]} ${b[3]} $(ratio "${a[3]}" "${b[3]}")" >>"$results"
   else
-    echo "run $run: program ${a[0]} ms, reference ${b[0]} ms, ratio $(ratio "${a[0]}" "${b[0]}")"
-    echo "${a[0]} ${b[0]} $(ratio "${a[0]}" "${b[0]}")" >>"$results"
+    echo "run $run: program ${a[0]} ms (processor ${a[1]} ms)," \
+         "reference ${b[0]} ms (processor ${b[1]} ms), ratio $(ratio "${a[0]}" "${b[0]}")"
+    echo "${a[0]} ${b[0]} $(ratio "${a[0]}" "${b[0]}") ${a[1]} ${b[1]} $(ratio "${a[1]}" "${b[1]}")" \
+         >>"$results"
   fi
 done
 
@@ -186,6 +165,7 @@ if [ -n "$memory" ]; then
   echo "  with its processes:  program $(column_median 4) KiB, reference $(column_median 5) KiB, ratio $(column_median 6)"
   echo "  same, proportional:  program $(column_median 7) KiB, reference $(column_median 8) KiB, ratio $(column_median 9)"
 else
-  echo "start-up to the shown main window, medians over $runs runs:" \
-       "program $(column_median 1) ms, reference $(column_median 2) ms, ratio $(column_median 3)"
+  echo "start-up to the shown main window, medians over $runs runs:"
+  echo "  wall time:       program $(column_median 1) ms, reference $(column_median 2) ms, ratio $(column_median 3)"
+  echo "  processor time:  program $(column_median 4) ms, reference $(column_median 5) ms, ratio $(column_median 6)"
 fi
