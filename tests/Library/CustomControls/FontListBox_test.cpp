@@ -97,6 +97,7 @@ class FontListBoxTest : public ::testing::Test {
     WritePicture(folder / "logo.png", wxSize(184, 34), wxColour(0x30, 0x60, 0xC0));
     WritePicture(folder / "wide.png", wxSize(70, 26), wxColour(0xC0, 0x30, 0x30));
     WritePicture(folder / "tall.png", wxSize(20, 40), wxColour(0x20, 0xA0, 0x40));
+    WritePicture(folder / "sharp@2x.png", wxSize(140, 52), wxColour(0x80, 0x20, 0xA0));
     frame = new wxFrame(nullptr, wxID_ANY, "owner", wxDefaultPosition, wxSize(700, 500));
   }
   void TearDown() override {
@@ -121,6 +122,9 @@ class FontListBoxTest : public ::testing::Test {
              "\"></TD></tr></TABLE>");
     rows.Add(font + "Wide Again</font></TD><TD VALIGN=MIDDLE><IMG SRC=\"" + folder / "wide.png" +
              "\"></TD></tr></TABLE>");
+    // A picture made at twice the size, drawn into the box of the 1x one.
+    rows.Add(font + "Sharp</font></TD><TD VALIGN=MIDDLE><IMG SRC=\"" + folder / "sharp@2x.png" +
+             "\" WIDTH=70 HEIGHT=26></TD></tr></TABLE>");
     rows.Add(font + "No Preview</font></TD><TD VALIGN=MIDDLE><font size=2 color=gray><i>Custom "
                     "Font, Preview Not Available</i></font></TD></tr></TABLE>");
     rows.Add(font + "Gone</font></TD><TD VALIGN=MIDDLE><IMG SRC=\"" + folder / "gone.png" +
@@ -169,18 +173,18 @@ TEST_F(FontListBoxTest, EachPictureIsDecodedOncePerLibraryScan) {
     list->DrawRows();
     wxTheApp->Yield(true);
   }
-  // logo, wide, tall and the missing one: each tried once.
-  EXPECT_EQ(list->DecodedPictures(), 4u);
+  // logo, wide, tall, sharp and the missing one: each tried once.
+  EXPECT_EQ(list->DecodedPictures(), 5u);
 
   // Rows that come again after a refill reuse their pictures.
   list->Clear();
   list->Append(Rows());
   list->DrawRows();
-  EXPECT_EQ(list->DecodedPictures(), 4u);
+  EXPECT_EQ(list->DecodedPictures(), 5u);
 
   list->SetLibraryScan(2);
   list->DrawRows();
-  EXPECT_EQ(list->DecodedPictures(), 8u);
+  EXPECT_EQ(list->DecodedPictures(), 10u);
 }
 
 TEST_F(FontListBoxTest, AChangedPictureShowsFromTheNextLibraryScan) {
