@@ -67,8 +67,8 @@ std::int64_t Nanoseconds(const struct timespec& time) {
 }  // namespace
 
 bool FolderWriter::SourceStamp::operator==(const SourceStamp& other) const {
-  return source == other.source && device == other.device && inode == other.inode &&
-         size == other.size && modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+  return device == other.device && inode == other.inode && size == other.size &&
+         modifiedNs == other.modifiedNs && changedNs == other.changedNs;
 }
 
 FolderWriter::FolderWriter(const wxString& top, Use use) : m_top(top), m_use(use) {
@@ -217,21 +217,31 @@ bool FolderWriter::HoldsAlready(int folder, const std::string& name, const void*
   return same;
 }
 
+FolderWriter::Target* FolderWriter::TargetOf(const wxString& relative) {
+  const auto known = m_targets.find(relative);
+  if (known != m_targets.end()) return &known->second;
+  Target target;
+  target.relative = Bytes(relative);
+  target.folder = FolderOfFile(target.relative, target.name);
+  if (target.folder < 0) return nullptr;
+  target.fullPath = FullPath(relative);
+  return &m_targets.emplace(relative, std::move(target)).first->second;
+}
+
 bool FolderWriter::WriteBytes(const wxString& relative, const void* data, std::size_t size) {
   if (Failed()) return false;
-  const std::string path = Bytes(relative);
-  std::string name;
-  const int folder = FolderOfFile(path, name);
-  if (folder < 0) return false;
+  Target* target = TargetOf(relative);
+  if (!target) return false;
+  target->copied = false;
   int mode = -1;
-  if (m_use != Use::kPrivate && HoldsAlready(folder, name, data, size, mode)) {
-    m_written.Add(FullPath(relative));
+  if (m_use != Use::kPrivate && HoldsAlready(target->folder, target->name, data, size, mode)) {
+    m_written.Add(target->fullPath);
     return true;
   }
   const char* bytes = static_cast<const char*>(data);
-  const bool ok = Replace(folder, name, path, mode,
+  const bool ok = Replace(target->folder, target->name, target->relative, mode,
                           [&](int file) { return WriteAll(file, bytes, size) ? 0 : errno; });
-  if (ok) m_written.Add(FullPath(relative));
+  if (ok) m_written.Add(target->fullPath);
   return ok;
 }
 
@@ -242,11 +252,16 @@ bool FolderWriter::WriteText(const wxString& relative, const wxString& text) {
 
 FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxString& relative) {
   if (Failed()) return CopyResult::kFailed;
-  const std::string from = Bytes(source);
-  const std::string path = Bytes(relative);
-  const auto stampOf = [&from](const struct stat& info) {
+  Target* target = TargetOf(relative);
+  if (!target) return CopyResult::kFailed;
+  if (target->source != source || target->sourceBytes.empty()) {
+    target->source = source;
+    target->sourceBytes = Bytes(source);
+    target->copied = false;
+  }
+  const std::string& from = target->sourceBytes;
+  const auto stampOf = [](const struct stat& info) {
     SourceStamp stamp;
-    stamp.source = from;
     stamp.device = static_cast<std::uint64_t>(info.st_dev);
     stamp.inode = static_cast<std::uint64_t>(info.st_ino);
     stamp.size = static_cast<std::uint64_t>(info.st_size);
@@ -259,12 +274,11 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   // A private folder's copy is made again only when its source changed.
   if (m_use == Use::kPrivate) {
     if (::stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      m_copies.erase(path);
+      target->copied = false;
       return CopyResult::kSourceMissing;
     }
-    const auto copied = m_copies.find(path);
-    if (copied != m_copies.end() && copied->second == stampOf(info)) {
-      m_written.Add(FullPath(relative));
+    if (target->copied && target->copiedFrom == stampOf(info)) {
+      m_written.Add(target->fullPath);
       return CopyResult::kCopied;
     }
   }
@@ -281,25 +295,26 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   }
   const SourceStamp stamp = stampOf(info);
   const std::uint64_t size = stamp.size;
-  m_copies.erase(path);
+  target->copied = false;
+  const int folder = target->folder;
+  const std::string& name = target->name;
 
-  std::string name;
-  const int folder = FolderOfFile(path, name);
-  bool ok = folder >= 0;
+  bool ok = true;
   int mode = -1;
-  if (ok && m_use != Use::kPrivate) {
+  if (m_use != Use::kPrivate) {
     // The target is compared with the source a chunk at a time.
-    struct stat target;
-    if (::fstatat(folder, name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(target.st_mode)) {
-      mode = static_cast<int>(target.st_mode & 07777);
-      const int old = m_use == Use::kShared && static_cast<std::uint64_t>(target.st_size) == size
+    struct stat existing;
+    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(existing.st_mode)) {
+      mode = static_cast<int>(existing.st_mode & 07777);
+      const int old = m_use == Use::kShared && static_cast<std::uint64_t>(existing.st_size) == size
                           ? ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
                           : -1;
       if (old >= 0) {
         bool same = true;
         for (std::uint64_t done = 0; same && done < size;) {
-          const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
+          const std::size_t piece =
+              static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
           same = ReadAll(in, Buffer(), piece) && ReadAll(old, Buffer() + kChunk, piece) &&
                  std::memcmp(Buffer(), Buffer() + kChunk, piece) == 0;
           done += piece;
@@ -307,7 +322,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
         ::close(old);
         if (same) {
           ::close(in);
-          m_written.Add(FullPath(relative));
+          m_written.Add(target->fullPath);
           return CopyResult::kCopied;
         }
         if (::lseek(in, 0, SEEK_SET) != 0) {
@@ -318,7 +333,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
     }
   }
   if (ok) {
-    ok = Replace(folder, name, path, mode, [&](int out) {
+    ok = Replace(folder, name, target->relative, mode, [&](int out) {
       for (;;) {
         const ssize_t got = ::read(in, Buffer(), kChunk);
         if (got < 0 && errno == EINTR) continue;
@@ -334,7 +349,8 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   }
   ::close(in);
   if (!ok) return CopyResult::kFailed;
-  if (m_use == Use::kPrivate) m_copies[path] = stamp;
-  m_written.Add(FullPath(relative));
+  target->copied = true;
+  target->copiedFrom = stamp;
+  m_written.Add(target->fullPath);
   return CopyResult::kCopied;
 }

@@ -75,12 +75,25 @@ class FolderWriter {
  private:
   // What a copy's source looked like when it was copied.
   struct SourceStamp {
-    std::string source;
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t modifiedNs = 0, changedNs = 0;
     bool operator==(const SourceStamp& other) const;
   };
+  // One file this writer writes, found once and kept: its folder, its name,
+  // its full path and, for a copy, its source as it was at the last copy.
+  struct Target {
+    int folder = -1;
+    std::string relative;  // as the file system takes it
+    std::string name;
+    wxString fullPath;
+    wxString source;
+    std::string sourceBytes;
+    SourceStamp copiedFrom;
+    bool copied = false;  // copiedFrom holds the source of the file now there
+  };
 
+  // The target `relative` (its folders made), or null after recording why not.
+  Target* TargetOf(const wxString& relative);
   // The open folder `relative` (made when `create`), or -1 after recording why not.
   int Folder(const std::string& relative, bool create, bool* existed);
   // Splits "a/b/name" into its folder's descriptor and "name"; -1 on failure.
@@ -101,7 +114,7 @@ class FolderWriter {
   Use m_use;
   int m_topFolder = -1;
   std::map<std::string, int> m_folders;  // relative folder ("a/b/") -> descriptor
-  std::map<std::string, SourceStamp> m_copies;  // relative target -> its source at the copy
+  std::map<wxString, Target> m_targets;  // by relative path
   std::vector<char> m_buffer;
   wxArrayString m_written;
   wxString m_failedPath;
