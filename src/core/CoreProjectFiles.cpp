@@ -155,8 +155,11 @@ CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
   if (page.empty()) {
     // Previews of this run live in a folder of its own that nobody else can
     // have prepared, so no file of the preview can lead elsewhere.
-    if (!m_previewFolder) m_previewFolder = std::make_unique<PrivateFolder>(kPreviewFolderStem);
-    if (!m_previewFolder->IsOk()) return layout;
+    if (!m_previewFolder || !m_previewFolder->IsOk()) {
+      m_previewWriter.reset();
+      m_previewFolder = std::make_unique<PrivateFolder>(kPreviewFolderStem);
+      if (!m_previewFolder->IsOk()) return layout;
+    }
     if (!m_previewWriter)
       m_previewWriter =
           std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
