@@ -14,6 +14,7 @@
 #include <wx/filename.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,12 +75,24 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// Wall-clock and processor time of one piece of work, in microseconds.
+struct Cost {
+  double wall = 0, processor = 0;
+};
+
+double ProcessorMicroseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
 template <typename Work>
-double MicrosecondsEach(int count, Work work) {
+Cost CostEach(int count, Work work) {
+  const double processorStart = ProcessorMicroseconds();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) work(i);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  return spent.count() / count;
+  return Cost{spent.count() / count, (ProcessorMicroseconds() - processorStart) / count};
 }
 
 }  // namespace
@@ -136,22 +149,29 @@ int main(int argc, char** argv) {
 
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   const int perRound = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
-  std::vector<double> edits, writes;
+  std::vector<double> editWall, editProcessor, writeWall, writeProcessor;
+  const auto note = [](const Cost& cost, std::vector<double>& wall, std::vector<double>& processor) {
+    wall.push_back(cost.wall);
+    processor.push_back(cost.processor);
+  };
   for (int round = 0; round < rounds; ++round) {
     // Which side goes first changes every round.
     if (round % 2 == 0) {
-      edits.push_back(MicrosecondsEach(perRound, edit));
-      writes.push_back(MicrosecondsEach(perRound, write));
+      note(CostEach(perRound, edit), editWall, editProcessor);
+      note(CostEach(perRound, write), writeWall, writeProcessor);
     } else {
-      writes.push_back(MicrosecondsEach(perRound, write));
-      edits.push_back(MicrosecondsEach(perRound, edit));
+      note(CostEach(perRound, write), writeWall, writeProcessor);
+      note(CostEach(perRound, edit), editWall, editProcessor);
     }
   }
-  const double editMedian = Median(edits);
-  const double writeMedian = Median(writes);
-  std::printf("style edit, preview rewrite included: %8.1f us (median of %d rounds of %d)\n",
-              editMedian, rounds, perRound);
-  std::printf("plain writer of the same two files:   %8.1f us\n", writeMedian);
-  std::printf("ratio: %.2f\n", editMedian / writeMedian);
+  std::printf("medians of %d rounds of %d, in microseconds     wall  processor\n", rounds,
+              perRound);
+  std::printf("style edit, preview rewrite included:      %8.1f   %8.1f\n", Median(editWall),
+              Median(editProcessor));
+  std::printf("plain writer of the same two files:        %8.1f   %8.1f\n", Median(writeWall),
+              Median(writeProcessor));
+  std::printf("ratio:                                     %8.2f   %8.2f\n",
+              Median(editWall) / Median(writeWall),
+              Median(editProcessor) / Median(writeProcessor));
   return 0;
 }
