@@ -28,6 +28,7 @@
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
 #include "style/FontProperties.h"
+#include "platform/DisplayServer.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
 
@@ -840,10 +841,17 @@ void LetterloomMainFrame::StoreGeometry() {
   wxConfigBase* config = wxConfigBase::Get();
   if (!config) return;
   const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  if (screenWidth > 0) config->Write("windowposx", static_cast<long>(position.x) * 1000 / screenWidth);
-  if (screenHeight > 0)
-    config->Write("windowposy", static_cast<long>(position.y) * 1000 / screenHeight);
+  // The size the user sees: shadows the toolkit counts in are left out, and
+  // added again when the size is restored.
+  const wxSize size = Platform::VisibleFrameSize(*this);
+  // Where the compositor places windows the program never learns where its
+  // window is: the position stored on another display server stays.
+  if (Platform::PositionsHonoured()) {
+    if (screenWidth > 0)
+      config->Write("windowposx", static_cast<long>(position.x) * 1000 / screenWidth);
+    if (screenHeight > 0)
+      config->Write("windowposy", static_cast<long>(position.y) * 1000 / screenHeight);
+  }
   config->Write("windowsizew", static_cast<long>(size.x));
   config->Write("windowsizeh", static_cast<long>(size.y));
 }

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "BuildInfo.h"
@@ -77,18 +78,24 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
   m_tracing = false;
   wxLog::SetVerbose(false);
 
-  const bool wantsLog = Platform::IsKeyDown(Platform::InputKey::Shift) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Alt);
+  const bool byShift = m_logRequest == LogRequest::ByShiftKey;
+  const bool wantsLog = !byShift || (Platform::IsKeyDown(Platform::InputKey::Shift) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Alt));
   if (wantsLog) {
     const wxString path = !logFilePath.empty()
                               ? logFilePath
                               : Platform::JoinPath(Platform::GetTempDir(), m_appName + " log.txt");
-    const int answer = Platform::GetDialogs().MessageBox(
-        _("Saving log file at: ") + path +
-            _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
-        _("Saving log"), wxYES_NO, nullptr);
-    if (answer == wxYES) wxLog::SetVerbose(true);
+    if (byShift) {
+      const int answer = Platform::GetDialogs().MessageBox(
+          _("Saving log file at: ") + path +
+              _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
+          _("Saving log"), wxYES_NO, nullptr);
+      if (answer == wxYES) wxLog::SetVerbose(true);
+    } else {
+      wxLog::SetVerbose(m_logRequest == LogRequest::Verbose);
+      std::fprintf(stderr, "%s\n", static_cast<const char*>(("Saving log file at: " + path).utf8_str()));
+    }
     if (FILE* file = wxFopen(path, "w")) {
       m_logFile = new TraceLogFile(file, path);
       wxLog::SetActiveTarget(m_logFile);
