@@ -22,8 +22,9 @@ void TraceAssertion(const wxString& file, int line, const wxString& function,
 
 wxString ToolkitAssertionText(const wxString& file, int line, const wxString& function,
                               const wxString& condition, const wxString& message) {
-  wxString text = wxString::Format("Toolkit assertion \"%s\" failed in %s (%s:%d)", condition,
-                                   function, file, line);
+  // The toolkit passes the condition as its source text, quotes included.
+  wxString text =
+      wxString::Format("Toolkit assertion %s failed in %s (%s:%d)", condition, function, file, line);
   if (!message.empty()) text += ": " + message;
   return text;
 }

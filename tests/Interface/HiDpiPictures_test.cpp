@@ -8,6 +8,7 @@
 #include <wx/toolbar.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Interface/TagCommandsFixture.h"
@@ -96,6 +97,7 @@ class HiDpiTest : public test::TagCommandsFixture {
 TEST_F(HiDpiTest, ToolbarPicturesAndFontPreviewsAreDrawnSharp) {
   if (frame->GetContentScaleFactor() < 2)
     GTEST_SKIP() << "runs at GDK_SCALE=2 (ctest hidpi.SharpPictures)";
+  frame->Move(0, 0);
   frame->Show();
   frame->Raise();
   Settle();
@@ -104,12 +106,9 @@ TEST_F(HiDpiTest, ToolbarPicturesAndFontPreviewsAreDrawnSharp) {
   // 1x PNG scaled up.
   wxToolBar* tools = frame->GetToolBar();
   ASSERT_NE(tools, nullptr);
-  int right = 0;
-  while (right < tools->GetClientSize().x &&
-         (tools->FindToolForPosition(right, 10) == nullptr ||
-          tools->FindToolForPosition(right, 10)->GetId() == Frame::ID_TOOL_NEW))
-    ++right;
-  const wxImage toolArea = Capture(tools, wxRect(0, 0, right, tools->GetClientSize().y));
+  // The first tool lies at the toolbar's left end, within its first 140
+  // points; the picture is looked for there.
+  const wxImage toolArea = Capture(tools, wxRect(0, 0, 140, tools->GetClientSize().y));
   wxBitmap png;
   wxBitmapBundle svg;
   ASSERT_EQ(GetBitmapFromZip("39x42New.png", GetDataArchivePath(), png), 0);
@@ -119,6 +118,8 @@ TEST_F(HiDpiTest, ToolbarPicturesAndFontPreviewsAreDrawnSharp) {
   double miss = 0;
   const wxImage shownTool = FindPicture(toolArea, drawn, miss);
   EXPECT_LT(miss, 12.0) << "the 2x picture is not on the toolbar";
+  std::printf("toolbar picture: edge energy %.0f on screen, %.0f for the 1x picture scaled up\n",
+              EdgeEnergy(shownTool), EdgeEnergy(upscaled));
   EXPECT_GT(EdgeEnergy(shownTool), 1.3 * EdgeEnergy(upscaled))
       << EdgeEnergy(shownTool) << " against " << EdgeEnergy(upscaled);
 
@@ -141,6 +142,8 @@ TEST_F(HiDpiTest, ToolbarPicturesAndFontPreviewsAreDrawnSharp) {
   EXPECT_LT(miss, 12.0) << "the 2x preview is not in the row";
   const wxImage previewUpscaled =
       OnWhite(one).Scale(two.GetWidth(), two.GetHeight(), wxIMAGE_QUALITY_BILINEAR);
+  std::printf("font preview: edge energy %.0f on screen, %.0f for the 1x picture scaled up\n",
+              EdgeEnergy(shownPreview), EdgeEnergy(previewUpscaled));
   EXPECT_GT(EdgeEnergy(shownPreview), 1.3 * EdgeEnergy(previewUpscaled))
       << EdgeEnergy(shownPreview) << " against " << EdgeEnergy(previewUpscaled);
 }

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--lgo"}, false, false, LogRequest::ByShiftKey, ""},
         OptionsCase{{"a.xml", "b.xml"}, false, false, LogRequest::ByShiftKey, ""}));
 
-std::string Run(const std::string& arguments, int& status) {
+std::string RunProgram(const std::string& arguments, int& status) {
   const std::string command =
       "env -u DISPLAY -u WAYLAND_DISPLAY '" LETTERLOOM_STAGE_DIR "/letterloom' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -74,11 +74,11 @@ std::string Run(const std::string& arguments, int& status) {
 
 TEST(StartOptionsProgramTest, HelpListsTheOptionsWithoutADisplay) {
   int status = -1;
-  const std::string help = Run("--help", status);
+  const std::string help = RunProgram("--help", status);
   EXPECT_EQ(status, 0) << help;
   for (const char* option : {"--log ", "--log=verbose", "--build PROJECT.xml", "PROJECT.xml"})
     EXPECT_NE(help.find(option), std::string::npos) << option << "\n" << help;
-  const std::string wrong = Run("--lgo", status);
+  const std::string wrong = RunProgram("--lgo", status);
   EXPECT_EQ(status, 2);
   EXPECT_NE(wrong.find("unknown option: --lgo"), std::string::npos) << wrong;
 }

@@ -421,7 +421,7 @@ TEST(FontMoviePicturesTest, PreviewAndLogoAt2xAreTwiceTheSizeAndDrawnSharp) {
                                            dir / "foundry.png", logos, error)) << error;
   EXPECT_EQ(logos.size(), 2u);
 
-  wxImage::AddHandler(new wxPNGHandler);
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   for (const wxString& picture : {result.previewPath, dir / "foundry.png"}) {
     wxImage one, two;
     ASSERT_TRUE(one.LoadFile(picture, wxBITMAP_TYPE_PNG)) << picture;

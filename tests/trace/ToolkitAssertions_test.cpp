@@ -31,8 +31,9 @@ TEST_F(ToolkitAssertionsTest, FailedAssertionIsTracedAsAnErrorAndTheCallerGoesOn
   EXPECT_FALSE(FailingCheck(-1));
   wxFAIL_MSG("second failure");
   const wxString log = capture.Text();
-  EXPECT_EQ(test::CountLinesContaining(log, "Error: Toolkit assertion"), 2) << log;
-  EXPECT_TRUE(log.Contains("\"value > 0\" failed in")) << log;
+  EXPECT_EQ(test::CountLinesContaining(log, "Toolkit assertion"), 2) << log;
+  EXPECT_EQ(test::CountLinesContaining(log, "Error: ["), 3) << log;  // and the banner's
+  EXPECT_TRUE(log.Contains("Toolkit assertion \"value > 0\" failed in FailingCheck")) << log;
   EXPECT_TRUE(log.Contains("ToolkitAssertions_test.cpp:")) << log;
   EXPECT_TRUE(log.Contains(": value must be positive")) << log;
   EXPECT_TRUE(log.Contains(": second failure")) << log;
