@@ -99,16 +99,12 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
     if (byShift) {
       const int answer = Platform::GetDialogs().MessageBox(
           _("Saving log file at: ") + path +
-              _("
-Please, remember this location. 
-
-Do you want the log to be verbose?"),
+              _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
           _("Saving log"), wxYES_NO, nullptr);
       if (answer == wxYES) wxLog::SetVerbose(true);
     } else {
       wxLog::SetVerbose(m_logRequest == LogRequest::Verbose);
-      std::fprintf(stderr, "%s
-", static_cast<const char*>(("Saving log file at: " + path).utf8_str()));
+      std::fprintf(stderr, "%s\n", static_cast<const char*>(("Saving log file at: " + path).utf8_str()));
     }
     if (file) {
       m_logFile = new TraceLogFile(file, path);
