@@ -149,6 +149,11 @@ class CLetterloomCore {
   // Counts the scans of the font folders: a change tells the window that the
   // files behind the rows (the preview pictures) may have changed.
   unsigned long GetFontLibraryScan() const { return m_fontLibraryScan; }
+  // The scale at which the window shows pictures (2 on a screen with two
+  // pixels per point): from 1.5 on, the rows show the pictures made at 2x
+  // where there are any, in the 1x pictures' place. Refreshes the window
+  // when the rows change. Always 0.
+  int SetFontListPictureScale(double scale);
   // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
   // and "[bolditalic]" tags in its display name; a name without any offers
   // regular, italic and bold.
@@ -334,6 +339,7 @@ class CLetterloomCore {
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
   unsigned long m_fontLibraryScan = 0;
+  int m_fontListPictureScale = 1;
   wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------
