@@ -48,6 +48,48 @@ void Parse(const std::string& raw, HttpResponse& response) {
   }
 }
 
+// A non-blocking socket connected to 127.0.0.1:port (from `sourceAddress`
+// when given), or -1 with the reason in `error`.
+int Connect(int port, int timeoutMs, const char* sourceAddress, std::string& error) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) {
+    error = "socket: " + std::string(std::strerror(errno));
+    return -1;
+  }
+  if (sourceAddress) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress, &local.sin_addr);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+      error = "bind: " + std::string(std::strerror(errno));
+      ::close(s);
+      return -1;
+    }
+  }
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<unsigned short>(port));
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+    if (errno != EINPROGRESS) {
+      error = "connect: " + std::string(std::strerror(errno));
+      ::close(s);
+      return -1;
+    }
+    pollfd pending{s, POLLOUT, 0};
+    int soError = 0;
+    socklen_t length = sizeof soError;
+    if (::poll(&pending, 1, timeoutMs) <= 0 ||
+        ::getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
+      error = "connect: " + std::string(soError ? std::strerror(soError) : "timed out");
+      ::close(s);
+      return -1;
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string HttpResponse::Header(const std::string& name) const {
@@ -73,42 +115,8 @@ HttpResponse SendRaw(int port, const std::string& bytes, int timeoutMs, const ch
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
 
-  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) {
-    response.error = "socket: " + std::string(std::strerror(errno));
-    return response;
-  }
-  if (sourceAddress) {
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, sourceAddress, &local.sin_addr);
-    if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-      response.error = "bind: " + std::string(std::strerror(errno));
-      ::close(s);
-      return response;
-    }
-  }
-  sockaddr_in server{};
-  server.sin_family = AF_INET;
-  server.sin_port = htons(static_cast<unsigned short>(port));
-  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
-    if (errno != EINPROGRESS) {
-      response.error = "connect: " + std::string(std::strerror(errno));
-      ::close(s);
-      return response;
-    }
-    pollfd pending{s, POLLOUT, 0};
-    int soError = 0;
-    socklen_t length = sizeof soError;
-    if (::poll(&pending, 1, msLeft()) <= 0 ||
-        ::getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
-      response.error = "connect: " + std::string(soError ? std::strerror(soError) : "timed out");
-      ::close(s);
-      return response;
-    }
-  }
+  const int s = Connect(port, msLeft(), sourceAddress, response.error);
+  if (s < 0) return response;
 
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -159,24 +167,8 @@ HttpResponse Get(int port, const std::string& target, const std::string& method,
 }
 
 Connection::Connection(int port, int timeoutMs) {
-  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) return;
-  sockaddr_in server{};
-  server.sin_family = AF_INET;
-  server.sin_port = htons(static_cast<unsigned short>(port));
-  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
-    pollfd pending{s, POLLOUT, 0};
-    int soError = 0;
-    socklen_t length = sizeof soError;
-    if (errno != EINPROGRESS || ::poll(&pending, 1, timeoutMs) <= 0 ||
-        ::getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
-      ::close(s);
-      return;
-    }
-  }
-  m_socket = s;
+  std::string error;
+  m_socket = Connect(port, timeoutMs, nullptr, error);
 }
 
 Connection::~Connection() {

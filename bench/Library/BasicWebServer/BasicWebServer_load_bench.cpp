@@ -35,6 +35,7 @@
 #include "Library/BasicWebServer/BasicWebServer.h"
 #include "platform/Paths.h"
 #include "support/HttpClient.h"
+#include "support/ProcessOutput.h"
 #include "trace/TraceSystem.h"
 
 extern char** environ;
@@ -88,30 +89,6 @@ std::vector<ServedFile> WriteSite(const std::string& folder) {
   return files;
 }
 
-// Runs a program and returns what it wrote to its standard output; empty when
-// it could not be started.
-std::string Capture(const std::vector<std::string>& arguments) {
-  int out[2];
-  if (::pipe(out) != 0) return std::string();
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; !failed && (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  ::close(out[0]);
-  if (!failed) ::waitpid(pid, nullptr, 0);
-  return text;
-}
-
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "/usr/bin:/bin";
@@ -138,7 +115,7 @@ long long NumberAfter(const std::string& text, const std::string& label) {
 }
 
 WrkResult RunWrk(int port, const std::string& target, int connections, int seconds) {
-  const std::string output = Capture(
+  const std::string output = test::RunForOutput(
       {"wrk", "-t", connections > 1 ? "2" : "1", "-c", std::to_string(connections), "-d",
        std::to_string(seconds) + "s", "http://127.0.0.1:" + std::to_string(port) + target});
   WrkResult result;

@@ -1,6 +1,4 @@
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -20,9 +18,8 @@
 #include "Library/BasicWebServer/PortDraw.h"
 #include "platform/Paths.h"
 #include "support/HttpClient.h"
+#include "support/ProcessOutput.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace {
 
@@ -376,24 +373,9 @@ TEST_F(WebServerTest, DISABLED_PrintFirstPortOfThisRun) {
 // Runs this test program once more with only the test above, and reads the
 // port it printed; 0 when it could not be run.
 int FirstPortOfAnotherRun() {
-  int out[2];
-  if (::pipe(out) != 0) return 0;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const char* argv[] = {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                        "--gtest_filter=WebServerTest.DISABLED_PrintFirstPortOfThisRun", nullptr};
-  pid_t child = 0;
-  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string printed;
-  char buffer[4096];
-  for (ssize_t n; !failed && (n = ::read(out[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, n);
-  ::close(out[0]);
-  if (failed) return 0;
-  ::waitpid(child, nullptr, 0);
+  const std::string printed = test::RunForOutput(
+      {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+       "--gtest_filter=WebServerTest.DISABLED_PrintFirstPortOfThisRun"});
   const std::size_t at = printed.find("first-port=");
   return at == std::string::npos ? 0 : std::atoi(printed.c_str() + at + 11);
 }
