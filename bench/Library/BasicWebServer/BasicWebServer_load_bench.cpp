@@ -195,6 +195,31 @@ double StopMilliseconds(const std::string& folder, int idle) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Resident memory that one server adds once it has served one load of the
+// preview page and its files.
+long ServerKilobytes(const std::string& folder, const std::vector<ServedFile>& files) {
+  const long before = ResidentKilobytes();
+  CBasicWebServer* server = StartServer(folder);
+  int port = 0;
+  if (!server || server->GetPort(port) != 0) return -1;
+  std::vector<std::thread> loads;
+  for (const ServedFile& file : files)
+    loads.emplace_back([port, &file] { test::Get(port, file.target); });
+  for (std::thread& load : loads) load.join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long added = ResidentKilobytes() - before;
+  server->StopAndWait();
+  return added;
+}
+
 int Compare(const std::string& work, const std::string& folder, const std::vector<ServedFile>& files,
             int seconds, int rounds) {
   std::vector<std::string> missing;
@@ -259,6 +284,8 @@ int Compare(const std::string& work, const std::string& folder, const std::vecto
     std::printf("| Server stop with %d idle connections open | %.1f ms | - | - |\n", idle,
                 Median(times));
   }
+  std::printf("| Resident memory one server adds after a page load | %ld KB | - | - |\n",
+              ServerKilobytes(folder, files));
   if (ourFailures) std::printf("failed requests to our server: %lld\n", ourFailures);
   return ourFailures ? 1 : 0;
 }
