@@ -101,22 +101,15 @@ bool ReadFileFacts(int descriptor, ServedFile& file) {
   return true;
 }
 
-CServedFolder::CServedFolder(std::string path) : m_path(std::move(path)) {
-#if defined(__linux__)
-  if (!m_path.empty()) m_handle = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-#endif
-}
-
-CServedFolder::~CServedFolder() {
-  if (m_handle >= 0) ::close(m_handle);
-}
-
 ServedFile CServedFolder::Open(const std::string& relative) const {
 #if defined(__linux__)
-  if (m_handle >= 0 && g_kernelLookup.load(std::memory_order_relaxed)) {
-    const int descriptor = OpenBeneath(m_handle, relative);
+  if (!m_path.empty() && g_kernelLookup.load(std::memory_order_relaxed)) {
+    const int folder = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = folder < 0 ? -1 : OpenBeneath(folder, relative);
+    const int error = errno;
+    if (folder >= 0) ::close(folder);
     if (descriptor >= 0) return Opened(descriptor);
-    switch (errno) {
+    switch (folder < 0 ? 0 : error) {
       case EACCES:
         return Refused(403, "the file cannot be read");
       case ENOSYS:
@@ -126,8 +119,8 @@ ServedFile CServedFolder::Open(const std::string& relative) const {
         break;
       default:
         // EXDEV (a link leaving the folder, or an absolute link that may
-        // still lead inside it), ENOENT (not there, or the folder was made
-        // anew since it was set) and the rest: the full resolution decides.
+        // still lead inside it), ENOENT and the rest: the full resolution
+        // decides, and names the refusal.
         break;
     }
   }

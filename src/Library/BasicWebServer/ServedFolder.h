@@ -1,12 +1,15 @@
 #pragma once
 // The folder a server answers from, and the lookup of one request's path
-// below it. The path is resolved once, by the kernel, relative to a handle
-// on the folder that refuses every step out of it. Where that lookup cannot
-// decide (a link written as an absolute path, a kernel without it, a name
-// that is not there) the path is resolved in full and the result checked to
-// lie inside the folder, as before. POSIX only.
+// below it. The folder is opened by its path for each lookup (so that a
+// folder made anew under the same name is the one served), and the
+// request's path is resolved once, by the kernel, relative to it, refusing
+// every step out of it. Where that lookup cannot decide (a link written as
+// an absolute path, a kernel without it, a name that is not there) the path
+// is resolved in full and the result checked to lie inside the folder.
+// POSIX only.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // A file or folder opened by a lookup, or the refusal when there is none.
 // Owns its descriptor.
@@ -40,10 +43,7 @@ bool ReadFileFacts(int descriptor, ServedFile& file);
 class CServedFolder {
  public:
   // `path`: the folder as the system names it, absolute; empty serves nothing.
-  explicit CServedFolder(std::string path);
-  ~CServedFolder();
-  CServedFolder(const CServedFolder&) = delete;
-  CServedFolder& operator=(const CServedFolder&) = delete;
+  explicit CServedFolder(std::string path) : m_path(std::move(path)) {}
 
   const std::string& Path() const { return m_path; }
 
@@ -56,7 +56,4 @@ class CServedFolder {
   ServedFile OpenByFullPath(const std::string& relative) const;
 
   std::string m_path;
-  // A handle on the folder for lookups below it; -1 when it could not be
-  // opened when the folder was set (for example, it did not exist yet).
-  int m_handle = -1;
 };

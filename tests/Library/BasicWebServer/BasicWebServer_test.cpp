@@ -297,6 +297,21 @@ TEST_F(WebServerTest, SetRootServesTheNewFolderFromTheNextRequest) {
   EXPECT_NE(test::Get(port, "/../site/page.html").status, 200);
 }
 
+TEST_F(WebServerTest, TheFolderOfTheRootsNameIsServedEvenWhenMadeAnew) {
+  const wxString root = dir / "later";
+  CBasicWebServer* server = Start(root);  // not there yet
+  const int port = PortOf(server);
+  EXPECT_EQ(test::Get(port, "/page.html").status, 404);
+  wxMkdir(root);
+  WriteBytes(Platform::JoinPath(root, "page.html"), "<p>first</p>");
+  EXPECT_EQ(test::Get(port, "/page.html").body, "<p>first</p>");
+  // Replaced by a new folder of the same name, the old one kept elsewhere.
+  ASSERT_TRUE(wxRenameFile(root, dir / "earlier"));
+  wxMkdir(root);
+  WriteBytes(Platform::JoinPath(root, "page.html"), "<p>second</p>");
+  EXPECT_EQ(test::Get(port, "/page.html").body, "<p>second</p>");
+}
+
 TEST_F(WebServerTest, SetRootWhileAnotherThreadKeepsRequesting) {
   const wxString first = dir / "first";
   const wxString second = dir / "second";
