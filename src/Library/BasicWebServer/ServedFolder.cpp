@@ -101,15 +101,48 @@ bool ReadFileFacts(int descriptor, ServedFile& file) {
   return true;
 }
 
+// An open handle on the folder and the identity of the folder it names.
+struct CServedFolder::Handle {
+  Handle(int descriptor, dev_t device, ino_t inode) : descriptor(descriptor), device(device), inode(inode) {}
+  ~Handle() { ::close(descriptor); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  const int descriptor;
+  const dev_t device;
+  const ino_t inode;
+};
+
+std::shared_ptr<const CServedFolder::Handle> CServedFolder::CurrentHandle() const {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard<std::mutex> guard(m_handleLock);
+  if (m_handle && now - m_checked < kRecheck) return m_handle;
+  struct stat named {};
+  if (m_handle && ::stat(m_path.c_str(), &named) == 0 && named.st_dev == m_handle->device &&
+      named.st_ino == m_handle->inode) {
+    m_checked = now;
+    return m_handle;
+  }
+  m_handle.reset();
+  const int descriptor = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat opened {};
+  if (descriptor < 0) return nullptr;
+  if (::fstat(descriptor, &opened) != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  m_handle = std::make_shared<const Handle>(descriptor, opened.st_dev, opened.st_ino);
+  m_checked = now;
+  return m_handle;
+}
+
 ServedFile CServedFolder::Open(const std::string& relative) const {
 #if defined(__linux__)
-  if (!m_path.empty() && g_kernelLookup.load(std::memory_order_relaxed)) {
-    const int folder = ::open(m_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const int descriptor = folder < 0 ? -1 : OpenBeneath(folder, relative);
-    const int error = errno;
-    if (folder >= 0) ::close(folder);
+  const std::shared_ptr<const Handle> folder =
+      m_path.empty() || !g_kernelLookup.load(std::memory_order_relaxed) ? nullptr : CurrentHandle();
+  if (folder) {
+    const int descriptor = OpenBeneath(folder->descriptor, relative);
     if (descriptor >= 0) return Opened(descriptor);
-    switch (folder < 0 ? 0 : error) {
+    switch (errno) {
       case EACCES:
         return Refused(403, "the file cannot be read");
       case ENOSYS:

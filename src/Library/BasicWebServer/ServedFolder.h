@@ -1,13 +1,14 @@
 #pragma once
 // The folder a server answers from, and the lookup of one request's path
-// below it. The folder is opened by its path for each lookup (so that a
-// folder made anew under the same name is the one served), and the
-// request's path is resolved once, by the kernel, relative to it, refusing
-// every step out of it. Where that lookup cannot decide (a link written as
-// an absolute path, a kernel without it, a name that is not there) the path
-// is resolved in full and the result checked to lie inside the folder.
-// POSIX only.
+// below it. The request's path is resolved once, by the kernel, relative to
+// a handle on the folder, refusing every step out of it. Where that lookup
+// cannot decide (a link written as an absolute path, a kernel without it, a
+// name that is not there) the path is resolved in full and the result
+// checked to lie inside the folder. POSIX only.
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -45,6 +46,10 @@ class CServedFolder {
   // `path`: the folder as the system names it, absolute; empty serves nothing.
   explicit CServedFolder(std::string path) : m_path(std::move(path)) {}
 
+  // How long a handle on the folder is used before the path is looked at
+  // again: a folder made anew under the same name is served from then on.
+  static constexpr std::chrono::milliseconds kRecheck{100};
+
   const std::string& Path() const { return m_path; }
 
   // Opens `relative` (decoded segments joined by "/", "" for the folder
@@ -52,8 +57,16 @@ class CServedFolder {
   ServedFile Open(const std::string& relative) const;
 
  private:
+  struct Handle;
+
+  // A handle on the folder that the path named at most kRecheck ago; null
+  // when the folder cannot be opened.
+  std::shared_ptr<const Handle> CurrentHandle() const;
   // Resolves the whole path and checks that it stays inside the folder.
   ServedFile OpenByFullPath(const std::string& relative) const;
 
   std::string m_path;
+  mutable std::mutex m_handleLock;
+  mutable std::shared_ptr<const Handle> m_handle;
+  mutable std::chrono::steady_clock::time_point m_checked;
 };

@@ -16,6 +16,7 @@
 
 #include "Library/BasicWebServer/BasicWebServer.h"
 #include "Library/BasicWebServer/PortDraw.h"
+#include "Library/BasicWebServer/ServedFolder.h"
 #include "platform/Paths.h"
 #include "support/HttpClient.h"
 #include "support/ProcessOutput.h"
@@ -305,10 +306,12 @@ TEST_F(WebServerTest, TheFolderOfTheRootsNameIsServedEvenWhenMadeAnew) {
   wxMkdir(root);
   WriteBytes(Platform::JoinPath(root, "page.html"), "<p>first</p>");
   EXPECT_EQ(test::Get(port, "/page.html").body, "<p>first</p>");
-  // Replaced by a new folder of the same name, the old one kept elsewhere.
+  // Replaced by a new folder of the same name, the old one kept elsewhere:
+  // served once the folder's name has been looked at again.
   ASSERT_TRUE(wxRenameFile(root, dir / "earlier"));
   wxMkdir(root);
   WriteBytes(Platform::JoinPath(root, "page.html"), "<p>second</p>");
+  std::this_thread::sleep_for(2 * CServedFolder::kRecheck);
   EXPECT_EQ(test::Get(port, "/page.html").body, "<p>second</p>");
 }
 
