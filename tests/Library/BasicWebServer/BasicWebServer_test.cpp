@@ -382,28 +382,22 @@ TEST_F(WebServerTest, TwoServersListenOnTwoPortsAndServeTheirOwnRoots) {
   EXPECT_EQ(test::Get(second, "/page.html").body, "<p>other</p>");
 }
 
-// Run in a child process by PortsDifferFromRunToRun: prints the port of the
-// first server of a fresh run.
-TEST_F(WebServerTest, DISABLED_PrintFirstPortOfThisRun) {
-  std::printf("first-port=%d\n", PortOf(Start(site)));
-}
-
-// Runs this test program once more with only the test above, and reads the
-// port it printed; 0 when it could not be run.
-int FirstPortOfAnotherRun() {
-  const std::string printed = test::RunForOutput(
-      {"/proc/self/exe", "--gtest_also_run_disabled_tests",
-       "--gtest_filter=WebServerTest.DISABLED_PrintFirstPortOfThisRun"});
-  const std::size_t at = printed.find("first-port=");
-  return at == std::string::npos ? 0 : std::atoi(printed.c_str() + at + 11);
-}
-
 TEST_F(WebServerTest, PortsDifferFromRunToRun) {
   // A page must not know the port in advance, and a second copy of the
-  // program must not start by trying the port of the first.
+  // program must not start by trying the port of the first. Each run is
+  // this test in a fresh process, told to print its first port and stop.
+  if (std::getenv("LETTERLOOM_PRINT_FIRST_PORT")) {
+    std::printf("first-port=%d\n", PortOf(Start(site)));
+    return;
+  }
   std::vector<int> ports;
   for (int run = 0; run < 3; ++run) {
-    ports.push_back(FirstPortOfAnotherRun());
+    const std::string printed =
+        test::RunForOutput({"/proc/self/exe", "--gtest_filter=WebServerTest.PortsDifferFromRunToRun"},
+                           {"LETTERLOOM_PRINT_FIRST_PORT=1"});
+    const std::size_t at = printed.find("first-port=");
+    ASSERT_NE(at, std::string::npos) << printed;
+    ports.push_back(std::atoi(printed.c_str() + at + 11));
     ASSERT_GE(ports.back(), PortDraw::kLowest);
     ASSERT_LE(ports.back(), PortDraw::kHighest);
   }
