@@ -632,10 +632,23 @@ TEST_F(WebServerTest, IdleAndSlowConnectionsAreClosedAfterTheirTimeLimit) {
   auto idle = test::HoldIdleConnections(port, 6);
   const auto limit = std::max(CBasicWebServer::kRequestTimeoutMs, CBasicWebServer::kKeepAliveTimeoutMs);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * limit);
+  // A client that keeps sending its head a byte at a time is held to the
+  // same limit for the whole head, not for each byte.
+  test::Connection trickle(port);
+  const std::string head = "GET /page.html HTTP/1.1\r\nHost: localhost:" + std::to_string(port) +
+                           "\r\nX-Padding: " + std::string(4000, 'a');
+  std::size_t sent = 0;
+  bool trickleClosed = false;
   int closed = 0;
-  while ((closed = ClosedByServer(idle)) < 6 && std::chrono::steady_clock::now() < until)
+  while (std::chrono::steady_clock::now() < until) {
+    closed = ClosedByServer(idle);
+    if (!trickleClosed && sent < head.size())
+      trickleClosed = !trickle.Send(head.substr(sent++, 1)) || trickle.ClosedByServer(0);
+    if (closed == 6 && trickleClosed) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_EQ(closed, 6);
+  EXPECT_TRUE(trickleClosed) << sent << " bytes sent";
 }
 
 TEST_F(WebServerTest, StoppingDoesNotWaitForOpenConnections) {
