@@ -230,10 +230,10 @@ test('links take the link colour, the hover colour under the pointer, and still 
   try {
     const page = opened.page;
     await page.route(href + '**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>home</title>' }));
+    // Inside the first glyph of the link's first line (the test glyphs are squares).
     const glyph = await page.evaluate(() => {
-      const use = document.querySelector('h1 a.sIFR-link use');
-      const r = use.getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      const r = document.querySelector('h1 a.sIFR-link path').getBoundingClientRect();
+      return { x: r.left + 8, y: r.top + r.height / 2 };
     });
     const at = async () => (await grab(page, { x: Math.floor(glyph.x), y: Math.floor(glyph.y), width: 1, height: 1 })).at(0, 0);
     await page.mouse.move(5, 5);
@@ -243,8 +243,8 @@ test('links take the link colour, the hover colour under the pointer, and still 
     assert.ok(near(await at(), '#FF0000'), 'hover colour');
     // Plain text stays in the text colour.
     const plain = await page.evaluate(() => {
-      const r = document.querySelector('h1 .sIFR-text use').getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      const r = document.querySelector('h1 .sIFR-text path').getBoundingClientRect();
+      return { x: r.left + 8, y: r.top + r.height / 2 };
     });
     assert.ok(near((await grab(page, { x: Math.floor(plain.x), y: Math.floor(plain.y), width: 1, height: 1 })).at(0, 0), '#000000'));
     await Promise.all([page.waitForURL(href), page.mouse.click(glyph.x, glyph.y)]);
