@@ -80,8 +80,11 @@
   var MAX_INFLATED_BYTES = 64 * 1024 * 1024;  // after decompression
   var MAX_TEXT_LENGTH = 20000;                // characters drawn per element
   var STYLE_CHECK_MS = 3000;
-  // Elements waiting for their movie stay hidden at most this long.
-  var HIDE_MS = 3000;
+  // While the movies are read the page is hidden at most PAGE_HIDE_MS (so
+  // that nothing seen moves when the drawings come in), the elements waiting
+  // for them at most ELEMENT_HIDE_MS.
+  var PAGE_HIDE_MS = 1000;
+  var ELEMENT_HIDE_MS = 3000;
 
   function now() {
     return global.performance && global.performance.now ? global.performance.now() : Date.now();
@@ -903,8 +906,9 @@
       var dx = f.kind === 'shadow' ? (f.distance || 0) * Math.cos(rad) : 0;
       var dy = f.kind === 'shadow' ? (f.distance || 0) * Math.sin(rad) : 0;
       if (f.inner) {
-        var inv = step('feComponentTransfer', { in: 'SourceAlpha', result: 'inv' });
-        el('feFuncA', { type: 'table', tableValues: '1 0' }, inv);
+        // Everything but the glyphs: a full flood without their alpha.
+        step('feFlood', { 'flood-color': '#000000', 'flood-opacity': '1', result: 'full' });
+        step('feComposite', { in: 'full', in2: 'SourceAlpha', operator: 'out', result: 'inv' });
         colouredMask('inv', dx, dy, f.color, f.alpha, f.strength, 'e');
         step('feComposite', { in: 'e', in2: 'SourceAlpha', operator: 'in', result: 'inside' });
         if (f.knockout || f.hideObject) return;  // the last result is the output
@@ -1497,10 +1501,16 @@
     waiters.forEach(function (resolve) { resolve(); });
   }
 
+  function showPage() {
+    pageShown = true;
+    document.documentElement.classList.remove('sIFR-loading');
+  }
+
   function stopHiding() {
+    showPage();
     if (!hiding) return;
     hiding = false;
-    document.documentElement.classList.remove('sIFR-loading');
+    document.documentElement.classList.remove('sIFR-waiting');
   }
 
   // Takes an element over: the original nodes move into the alternate span,
@@ -1765,16 +1775,29 @@
 
   // Hides the elements of a replace call until they are drawn (or the wait
   // runs out), from before the page is first shown.
+  // Hides the page until the drawings are in (or the wait runs out), and
+  // the elements of a replace call until they are drawn, from before the
+  // page is first shown. The browser counts every box that moves while it
+  // can be seen, even an empty one around a hidden element: only a page that
+  // is not shown before the drawings come in does not move.
+  var pageHidden = false;
+  var pageShown = false;
+
   function hideWhileLoading(selector) {
     if (!hiding) return;
+    var root = document.documentElement;
+    if (!pageHidden && !pageShown) {
+      pageHidden = addRule('html.sIFR-loading{visibility:hidden}');
+      if (pageHidden) root.classList.add('sIFR-loading');
+    }
     try {
       document.querySelector(selector);  // throws for a selector the browser cannot read
     } catch (e) {
       return;
     }
-    document.documentElement.classList.add('sIFR-loading');
-    addRule('html.sIFR-loading :is(' + selector + '):not(.sIFR-replaced):not([data-sifr-state]),' +
-            'html.sIFR-loading :is(' + selector + ')[data-sifr-state="loading"]{visibility:hidden}');
+    root.classList.add('sIFR-waiting');
+    addRule('html.sIFR-waiting :is(' + selector + '):not(.sIFR-replaced):not([data-sifr-state]),' +
+            'html.sIFR-waiting :is(' + selector + ')[data-sifr-state="loading"]{visibility:hidden}');
   }
 
   var sIFR = {
@@ -1866,12 +1889,14 @@
     whenRead(function () {
       if (sIFR.autoInitialize) start();
     });
-    // A movie that takes long must not keep the text hidden: after the wait
-    // the plain text shows and each drawing comes when its movie is read.
+    // A movie that takes long must not keep the page or the text hidden:
+    // after the wait the plain text shows and each drawing comes when its
+    // movie is read.
+    global.setTimeout(showPage, PAGE_HIDE_MS);
     global.setTimeout(function () {
       stopHiding();
       if (initialized) flush();
-    }, HIDE_MS);
+    }, ELEMENT_HIDE_MS);
   } else if (document) {
     whenRead(keepPlain);
   }

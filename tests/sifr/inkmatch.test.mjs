@@ -128,7 +128,7 @@ test('the kit puts ink in the text colour where FreeType does', async () => {
     const opened = await openPage(browser, generated, { width: 1000 });
     let kit;
     try {
-      assert.deepEqual(opened.errors, []);
+      assert.deepEqual(await opened.errors(), []);
       kit = mask(await grab(opened.page, await drawingBox(opened.page)), (p) => near(p, colour, 70));
     } finally {
       await opened.close();
