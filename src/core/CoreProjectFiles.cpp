@@ -191,6 +191,14 @@ void CLetterloomCore::CopyFonts(const SaveLayout& layout, bool embedded) {
       TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " + target);
     if (embedded) continue;
 
+    // Pages opened from disk cannot read the movie, but may run its script copy.
+    wxString script;
+    const wxString scriptTarget = target + SifrCode::kMovieScriptSuffix;
+    if (SifrCode::MovieScript(source, script) && AtomicFile::WriteText(scriptTarget, script))
+      NoteWritten(scriptTarget);
+    else
+      TRACE_MSG(TS_WARNING, "Unable to write the script copy " + scriptTarget);
+
     // The preview image is optional: a font without one is fine.
     wxFileName image(source);
     image.SetExt("png");
