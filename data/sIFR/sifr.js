@@ -53,9 +53,9 @@
  * Movies are read once per page and address: over http(s) with fetch; where
  * the browser does not let the page read the movie (a page opened from disk,
  * a movie on another site without CORS) from its script copy Font.swf.js,
- * loaded with a script element. Elements waiting for their movie are hidden
- * (for at most 3 seconds) and all are drawn together once the movies are
- * read, so that the page does not jump while the fonts arrive.
+ * loaded with a script element. While the movies its elements need are
+ * read the page stays hidden (for at most 3 seconds), and all elements are
+ * drawn together, so that nothing on it moves when the fonts arrive.
  *
  * Whatever goes wrong (no movie, a damaged movie, a browser without SVG or
  * fetch), the element keeps its plain HTML text, in the colour, size,
@@ -80,11 +80,9 @@
   var MAX_INFLATED_BYTES = 64 * 1024 * 1024;  // after decompression
   var MAX_TEXT_LENGTH = 20000;                // characters drawn per element
   var STYLE_CHECK_MS = 3000;
-  // While the movies are read the page is hidden at most PAGE_HIDE_MS (so
-  // that nothing seen moves when the drawings come in), the elements waiting
-  // for them at most ELEMENT_HIDE_MS.
-  var PAGE_HIDE_MS = 1000;
-  var ELEMENT_HIDE_MS = 3000;
+  // While the movies its elements need are read, the page is hidden at most
+  // this long (as long as browsers hide text waiting for a web font).
+  var HIDE_MS = 3000;
 
   function now() {
     return global.performance && global.performance.now ? global.performance.now() : Date.now();
@@ -1269,11 +1267,18 @@
       return a;
     }
 
-    // The transparent copy of the text: one <text> for the whole element, so
-    // that a selection across its lines copies without added line breaks.
-    var copy = el('text', { 'class': 'sIFR-copy', 'font-size': fixed(size) });
-    var copyLinks = new Map();
+    // The transparent copy of the text, for selecting: one <text> for each
+    // paragraph (up to a <br>), so that a selection across wrapped lines
+    // copies without added line breaks, and one across a <br> with one.
+    var copies = [];
+    var copy = null;
+    var copyLinks = null;
     function copyTarget(link) {
+      if (!copy) {
+        copy = el('text', { 'class': 'sIFR-copy', 'font-size': fixed(size) });
+        copies.push(copy);
+        copyLinks = new Map();
+      }
       if (!link) return copy;
       if (!copyLinks.has(link)) {
         groupFor(link);
@@ -1284,9 +1289,6 @@
 
     var underlineThickness = Math.max(1, size / 20);
     var underlineOffset = Math.max(1, size / 10);
-    // Written text that has no place of its own yet (the line break of an
-    // empty line) goes in front of the next piece.
-    var carried = '';
     placed.forEach(function (p, lineIndex) {
       var x = p.x;
       var segment = null;
@@ -1305,11 +1307,10 @@
                        width: fixed(w), height: fixed(underlineThickness), fill: 'currentColor',
                        'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, segment.group);
         }
-        // A line that wraps keeps the spaces it broke at, one that breaks at
+        // A line that wraps keeps the spaces it broke at, one that ends at a
         // <br> its line break: copied, the text reads as written.
-        var written = carried + segment.text;
+        var written = segment.text;
         if (segment.closesLine && !lastLine) written += p.line.hard ? '\n' : p.line.trail;
-        carried = '';
         if (written) {
           var span = el('tspan', { x: fixed(segment.start), y: fixed(p.baseline) }, copyTarget(segment.run.link));
           if (w > 0) {
@@ -1350,7 +1351,7 @@
         if (index === p.line.items.length - 1) segment.closesLine = true;
       });
       closeSegment();
-      if (!p.line.items.length && !lastLine) carried += p.line.hard ? '\n' : p.line.trail;
+      if (p.line.hard) copy = null;
       Object.keys(paths).forEach(function (key) {
         var path = paths[key];
         var transform = 'translate(' + fixed(path.x) + ' ' + fixed(p.baseline) + ') scale(' +
@@ -1364,7 +1365,7 @@
         }
       });
     });
-    svg.appendChild(copy);
+    copies.forEach(function (text) { svg.appendChild(text); });
     return { svg: svg, width: width, links: links, linkGroups: linkGroups };
   }
 
@@ -1489,7 +1490,7 @@
   var queue = [];     // {job, element} waiting for their movie
   var pending = 0;    // elements not settled yet
   var initialized = false;
-  var hiding = true;  // elements waiting for their movie are hidden
+  var hiding = true;  // the page waits hidden for the movies
   var readyWaiters = [];
 
   function settle() {
@@ -1501,16 +1502,9 @@
     waiters.forEach(function (resolve) { resolve(); });
   }
 
-  function showPage() {
-    pageShown = true;
-    document.documentElement.classList.remove('sIFR-loading');
-  }
-
   function stopHiding() {
-    showPage();
-    if (!hiding) return;
     hiding = false;
-    document.documentElement.classList.remove('sIFR-waiting');
+    document.documentElement.classList.remove('sIFR-loading');
   }
 
   // Takes an element over: the original nodes move into the alternate span,
@@ -1775,29 +1769,13 @@
 
   // Hides the elements of a replace call until they are drawn (or the wait
   // runs out), from before the page is first shown.
-  // Hides the page until the drawings are in (or the wait runs out), and
-  // the elements of a replace call until they are drawn, from before the
-  // page is first shown. The browser counts every box that moves while it
+  // Hides the page from before it is first shown until the drawings are in
+  // (or the wait runs out). The browser counts every box that moves while it
   // can be seen, even an empty one around a hidden element: only a page that
   // is not shown before the drawings come in does not move.
-  var pageHidden = false;
-  var pageShown = false;
-
-  function hideWhileLoading(selector) {
-    if (!hiding) return;
-    var root = document.documentElement;
-    if (!pageHidden && !pageShown) {
-      pageHidden = addRule('html.sIFR-loading{visibility:hidden}');
-      if (pageHidden) root.classList.add('sIFR-loading');
-    }
-    try {
-      document.querySelector(selector);  // throws for a selector the browser cannot read
-    } catch (e) {
-      return;
-    }
-    root.classList.add('sIFR-waiting');
-    addRule('html.sIFR-waiting :is(' + selector + '):not(.sIFR-replaced):not([data-sifr-state]),' +
-            'html.sIFR-waiting :is(' + selector + ')[data-sifr-state="loading"]{visibility:hidden}');
+  function hideWhileLoading() {
+    if (!hiding || !sIFR.autoInitialize || document.documentElement.classList.contains('sIFR-loading')) return;
+    if (addRule('html.sIFR-loading{visibility:hidden}')) document.documentElement.classList.add('sIFR-loading');
   }
 
   var sIFR = {
@@ -1831,7 +1809,7 @@
         return;
       }
       document.documentElement.classList.add('sIFR-active');
-      hideWhileLoading(String(options.selector));
+      hideWhileLoading();
       job.movie = loadMovie(font.src);
       job.movie.then(function (movie) {
         job.result = movie;
@@ -1889,14 +1867,12 @@
     whenRead(function () {
       if (sIFR.autoInitialize) start();
     });
-    // A movie that takes long must not keep the page or the text hidden:
-    // after the wait the plain text shows and each drawing comes when its
-    // movie is read.
-    global.setTimeout(showPage, PAGE_HIDE_MS);
+    // A movie that takes long must not keep the page hidden: after the wait
+    // the plain text shows and each drawing comes when its movie is read.
     global.setTimeout(function () {
       stopHiding();
       if (initialized) flush();
-    }, ELEMENT_HIDE_MS);
+    }, HIDE_MS);
   } else if (document) {
     whenRead(keepPlain);
   }

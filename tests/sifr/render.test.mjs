@@ -283,6 +283,45 @@ test('the original text stays for screen readers and copying', async () => {
   }
 });
 
+test('a wrapped paragraph selected with the mouse copies as written, without added line breaks', async () => {
+  // Four lines at 400 pixels, with a link and bold inside; once with a <br>,
+  // which copies as a line break.
+  const written = 'Copy <b>this</b> wrapped text, with <a href="#x">a link</a> in the middle, back as written.';
+  const expected = 'Copy this wrapped text, with a link in the middle, back as written.';
+  const cases = [
+    { label: 'plain', style: {}, sample: written, copied: expected },
+    { label: 'with a line break', style: {}, sample: written.replace(' back', '<br>back'),
+      copied: expected.replace(' back', '\nback') },
+  ];
+  for (const c of cases) {
+    const opened = await preview({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
+    try {
+      const page = opened.page;
+      // From the start of the first line to the end of the last one (the
+      // copy's own character positions: engines differ in the boxes of tspans).
+      const ends = await page.evaluate(() => {
+        const svg = document.querySelector('h1 svg');
+        const texts = [...svg.querySelectorAll('.sIFR-copy')];
+        const first = texts[0], last = texts[texts.length - 1];
+        const box = svg.getBoundingClientRect();
+        const start = first.getStartPositionOfChar(0), end = last.getEndPositionOfChar(last.getNumberOfChars() - 1);
+        const size = parseFloat(first.getAttribute('font-size'));
+        return { lines: new Set([...svg.querySelectorAll('tspan')].map((s) => s.getAttribute('y'))).size,
+                 from: { x: box.left + start.x + 1, y: box.top + start.y - size / 3 },
+                 to: { x: box.left + end.x - 1, y: box.top + end.y - size / 3 } };
+      });
+      assert.ok(ends.lines >= 3, `${c.label}: ${ends.lines} lines`);
+      await page.mouse.drag(ends.from, ends.to);
+      const copied = await page.evaluate(() => window.getSelection().toString());
+      // White space as a browser shows it: runs of spaces as one, none around a line break.
+      const shown = copied.replace(/[ \t]+/g, ' ').replace(/ ?\n ?/g, '\n').trim();
+      assert.equal(shown, c.copied, `${c.label}: ${JSON.stringify(copied)}`);
+    } finally {
+      await opened.close();
+    }
+  }
+});
+
 test('printing shows the plain text instead of the drawing', async () => {
   const opened = await preview({ size: 40, color: '#000000' }, 'Print me', { media: 'print' });
   try {

@@ -16,7 +16,7 @@
 // The engine of a test run is LETTERLOOM_BROWSER (chromium when unset).
 // Page methods: goto, url, evaluate (a function and one JSON argument;
 // promises are awaited), waitForFunction, capture (a region of the viewport
-// in CSS pixels, decoded), mouse.move/down/up/click, setViewportSize, log
+// in CSS pixels, decoded), mouse.move/click/drag, setViewportSize, log
 // (page errors and console warnings and errors so far), close. `raw` is the
 // engine's own page object, for what only one engine offers.
 import { chromium } from 'playwright-core';
@@ -70,6 +70,14 @@ function roundClip(clip) {
            height: Math.max(1, Math.round(clip.height)) };
 }
 
+// Presses the button at `from`, moves to `to` in steps and lets go.
+async function dragWith(mouse, from, to) {
+  await mouse.move(from.x, from.y);
+  await mouse.down();
+  await mouse.move(to.x, to.y, { steps: 5 });
+  await mouse.up();
+}
+
 // ---- Chromium --------------------------------------------------------------------
 
 async function launchChromium() {
@@ -99,9 +107,8 @@ async function launchChromium() {
         capture: async (clip) => decodePng(await page.screenshot({ clip: roundClip(clip), animations: 'disabled' })),
         mouse: {
           move: (x, y) => page.mouse.move(x, y),
-          down: () => page.mouse.down(),
-          up: () => page.mouse.up(),
           click: (x, y) => page.mouse.click(x, y),
+          drag: (from, to) => dragWith(page.mouse, from, to),
         },
         setViewportSize: (size) => page.setViewportSize(size),
         emulatePrint: () => page.emulateMedia({ media: 'print' }),
@@ -152,9 +159,8 @@ async function launchFirefox() {
         capture: async (clip) => decodePng(Buffer.from(await page.screenshot({ clip: roundClip(clip) }))),
         mouse: {
           move: (x, y) => page.mouse.move(x, y),
-          down: () => page.mouse.down(),
-          up: () => page.mouse.up(),
           click: (x, y) => page.mouse.click(x, y),
+          drag: (from, to) => dragWith(page.mouse, from, to),
         },
         setViewportSize: ({ width: w, height: h }) => page.setViewport({ width: w, height: h, deviceScaleFactor: 1 }),
         emulatePrint: null,
@@ -251,6 +257,7 @@ async function launchWebKit() {
     }
   }
   const id = `/session/${session.sessionId}`;
+  const moveTo = (x, y, duration = 0) => ({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration });
   const pointer = (actions) => call('POST', `${id}/actions`, { actions: [
     { type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions },
   ] });
@@ -309,12 +316,13 @@ async function launchWebKit() {
           return crop(decodePng(Buffer.from(shot, 'base64')), roundClip(clip));
         },
         mouse: {
-          move: (x, y) => pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 }]),
-          down: () => pointer([{ type: 'pointerDown', button: 0 }]),
-          up: () => pointer([{ type: 'pointerUp', button: 0 }]),
-          click: (x, y) => pointer([
-            { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport', duration: 0 },
-            { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 },
+          move: (x, y) => pointer([moveTo(x, y)]),
+          click: (x, y) => pointer([moveTo(x, y), { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
+          // One action sequence: the driver keeps no button held between two.
+          drag: (from, to) => pointer([
+            moveTo(from.x, from.y), { type: 'pointerDown', button: 0 },
+            ...[1, 2, 3, 4, 5].map((i) => moveTo(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5, 20)),
+            { type: 'pointerUp', button: 0 },
           ]),
         },
         async setViewportSize(next) {
