@@ -31,7 +31,9 @@
 // movies by the tests' converter (printable ASCII), zlib-compressed.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, makeProgram, makePage, serve } from '../../tests/sifr/lib/harness.mjs';
+import { chromium } from 'playwright-core';
+import { makeProgram, makePage, serve, widenPage } from '../../tests/sifr/lib/harness.mjs';
+import { chromiumPath, CHROMIUM_ARGS } from '../../tests/sifr/lib/browsers.mjs';
 import { fontRecordFromTrueType } from '../../tests/sifr/lib/truetype.mjs';
 import * as swf from '../../tests/sifr/lib/swf.mjs';
 
@@ -62,14 +64,10 @@ const folder = generated.folder;
 const samplePage = path.basename(generated.page);
 
 // 20 elements: seven h1, seven h2, six h3.
-const body = [];
-for (let i = 0; i < 20; i++) {
-  const tag = FONTS[i % 3].tag;
-  body.push(`\t<div><${tag}>Element ${i + 1}: the quick brown fox jumps over the lazy dog, <a href="#x">a link</a>.</${tag}></div>`);
-}
-const bodyHtml = `<body>\n${body.join('\n')}\n</body>`;
-const kitHtml = fs.readFileSync(generated.page, 'utf8').replace(/<body>[\s\S]*<\/body>/, bodyHtml);
-fs.writeFileSync(path.join(folder, 'kit.html'), kitHtml);
+const kitPage = path.join(folder, 'kit.html');
+fs.copyFileSync(generated.page, kitPage);
+widenPage({ page: kitPage }, FONTS.map((f) => f.tag), 20);
+const bodyHtml = /<body>[\s\S]*<\/body>/.exec(fs.readFileSync(kitPage, 'utf8'))[0];
 
 // The reference: the same fonts as TrueType files through @font-face.
 fs.mkdirSync(path.join(folder, 'reference'));
@@ -109,7 +107,7 @@ function measure() {
 }
 
 const server = await serve(folder);
-const browser = await launch();
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 
 async function open(file, { cdp } = {}) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });

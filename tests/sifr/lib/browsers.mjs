@@ -80,12 +80,11 @@ async function dragWith(mouse, from, to) {
 
 // ---- Chromium --------------------------------------------------------------------
 
+// Pictures alike on every machine: no GPU, no hinting, no sub-pixel text.
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none', '--disable-lcd-text'];
+
 async function launchChromium() {
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none', '--disable-lcd-text'],
-  });
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
   return {
     engine: 'chromium',
     raw: browser,

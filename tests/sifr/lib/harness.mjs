@@ -120,6 +120,18 @@ export function makePage(program, { tags, embedded = false, sample, selected } =
   return { page, folder: path.dirname(page), work };
 }
 
+// Rewrites a generated page's body to `count` elements, one of each tag in
+// turn, each in its own div and holding a link, as a longer page of a site.
+export function widenPage(generated, tags, count) {
+  const body = [];
+  for (let i = 0; i < count; i++) {
+    const tag = tags[i % tags.length];
+    body.push(`\t<div><${tag}>Element ${i + 1}: the quick brown fox jumps over the lazy dog, <a href="#x">a link</a>.</${tag}></div>`);
+  }
+  const html = fs.readFileSync(generated.page, 'utf8');
+  fs.writeFileSync(generated.page, html.replace(/<body>[\s\S]*<\/body>/, `<body>\n${body.join('\n')}\n</body>`));
+}
+
 // The kit's two style sheets swapped, as a printer sees the page: for the
 // engines that cannot emulate print media.
 function asPrinted(html) {
