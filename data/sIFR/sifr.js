@@ -621,7 +621,9 @@
     return bytes;
   }
 
-  function readScriptCopy(url) {
+  // `why` says why the movie itself is not read, for the message when the
+  // copy cannot be loaded either.
+  function readScriptCopy(url, why) {
     var scriptUrl = url + '.js';
     return new Promise(function (resolve, reject) {
       var script = document.createElement('script');
@@ -642,8 +644,8 @@
       };
       script.onerror = function () {
         script.parentNode.removeChild(script);
-        reject(new MovieError('the browser does not let this page read it, and its script copy ' +
-                              movieName(scriptUrl) + ' is missing (store the project again)'));
+        reject(new MovieError(why + ', and its script copy ' + movieName(scriptUrl) +
+                              ' cannot be loaded either (storing the project again writes it)'));
       };
       script.src = scriptUrl;
       (document.head || document.documentElement).appendChild(script);
@@ -656,16 +658,17 @@
     var fetched;
     if (/^file:/i.test(url)) {
       fetched = sIFR.fromLocal
-          ? readScriptCopy(url)
+          ? readScriptCopy(url, 'a page opened from disk may not read it')
           : Promise.reject(new MovieError('movies from the local disk are off (sIFR.fromLocal)', true));
     } else if (global.fetch) {
       fetched = global.fetch(url, { credentials: 'same-origin' }).then(readLimited, function () {
         // The browser refused to read it (another site without CORS, a
-        // sandboxed page): the script copy needs no permission.
-        return readScriptCopy(url);
+        // sandboxed page) or could not reach it: the script copy needs no
+        // permission.
+        return readScriptCopy(url, 'it cannot be read from here');
       });
     } else {
-      fetched = readScriptCopy(url);
+      fetched = readScriptCopy(url, 'this browser cannot read files (no fetch)');
     }
     movieCache[url] = fetched.then(inflateMovie).then(parseMovie);
     return movieCache[url];
@@ -1030,6 +1033,7 @@
       for (var w = 0; w < written.length; w++) {
         var source = written.charAt(w);
         var drawn = transformChar(source, transform, state);
+        var first = true;
         for (var i = 0; i < drawn.length; i++) {
           var code = drawn.charCodeAt(i);
           if (code >= 0xd800 && code <= 0xdfff) continue;  // outside the code table's reach
@@ -1042,15 +1046,17 @@
             if (k) prev.width += k * scale;
           }
           var item = {
-            ch: drawn.charAt(i), text: i === 0 ? source : '', code: code, glyph: glyph, font: font,
+            ch: drawn.charAt(i), text: first ? source : '', code: code, glyph: glyph, font: font,
             fakeBold: choice.fakeBold, fakeItalic: choice.fakeItalic, run: run,
             width: advance * scale + letterSpacing, space: code === 32
           };
           items.push(item);
           prev = item;
+          first = false;
         }
-        // Characters the font cannot show still count as written.
-        if (!drawn.length && items.length) items[items.length - 1].text += source;
+        // Characters that are not drawn (halves of a surrogate pair) still
+        // count as written.
+        if (first && items.length && !items[items.length - 1].hard) items[items.length - 1].text += source;
       }
     });
     return items;
@@ -1366,7 +1372,7 @@
       });
     });
     copies.forEach(function (text) { svg.appendChild(text); });
-    return { svg: svg, width: width, links: links, linkGroups: linkGroups };
+    return { svg: svg, width: width, linkGroups: linkGroups };
   }
 
   // An SVG link standing for the page's link `link` (same address, target
@@ -1510,7 +1516,7 @@
   // Takes an element over: the original nodes move into the alternate span,
   // the drawing goes in front of it.
   function adopt(element) {
-    var state = { drawn: false, drawnWidth: 0, originalHeight: 0, links: null };
+    var state = { drawn: false, drawnWidth: 0, originalHeight: 0, linkGroups: null };
     var flash = document.createElement('span');
     flash.className = 'sIFR-flash';
     flash.setAttribute('aria-hidden', 'true');
@@ -1545,7 +1551,6 @@
     flash.appendChild(drawing.svg);
     state.drawnWidth = drawing.width;
     state.drawn = true;
-    state.links = drawing.links;
     state.linkGroups = drawing.linkGroups;
     listenForHover(drawing.svg);
   }
