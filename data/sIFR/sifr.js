@@ -321,7 +321,7 @@
       if (shapeEnd < shapeStart) shapeEnd = codeTable;
       if (shapeStart < shapesStart || shapeStart > codeTable || shapeEnd > codeTable)
         fail('glyph ' + i + ' lies outside its font');
-      glyphs[i] = parseGlyphShape(bytes, shapeStart, shapeEnd);
+      glyphs[i] = new Glyph(bytes, shapeStart, shapeEnd);
     }
 
     r.pos = codeTable;
@@ -371,17 +371,27 @@
 
   var MOVE = 0, LINE = 1, CURVE = 2;
 
-  // A glyph outline: its edges as numbers (MOVE x y, LINE x y, CURVE cx cy x y,
-  // absolute, in font units, y down), its box and its fill rule. The SVG path
-  // texts are made from the edges when first asked for.
-  function Glyph(edges, box, rule) {
-    this.edges = edges;
-    this.box = box;
-    this.fillRule = rule;
+  // A glyph: its advance and character code, and its outline, read from the
+  // movie's SHAPE record when first needed (a page draws few of a movie's
+  // glyphs, in one or two of its styles). The outline is its edges as
+  // numbers (MOVE x y, LINE x y, CURVE cx cy x y, absolute, in font units,
+  // y down), its box and its fill rule.
+  function Glyph(bytes, start, end) {
+    this.bytes = bytes;
+    this.start = start;
+    this.end = end;
+    this.shape = null;
     this.advance = 0;
     this.code = 0;
     this.drawing = null;
   }
+  Glyph.prototype.outline = function () {
+    if (!this.shape) this.shape = parseGlyphShape(this.bytes, this.start, this.end);
+    return this.shape;
+  };
+  Object.defineProperty(Glyph.prototype, 'edges', { get: function () { return this.outline().edges; } });
+  Object.defineProperty(Glyph.prototype, 'box', { get: function () { return this.outline().box; } });
+  Object.defineProperty(Glyph.prototype, 'fillRule', { get: function () { return this.outline().fillRule; } });
   // The outline as absolute SVG path data ("M0 0L10 0Q...").
   Object.defineProperty(Glyph.prototype, 'path', {
     get: function () {
@@ -426,7 +436,7 @@
     return (glyph.drawing = { empty: false, x: e[1], y: e[2], rest: rest, endX: x, endY: y });
   }
 
-  // One glyph outline from a SHAPE record, with its box.
+  // One glyph outline from a SHAPE record: {edges, box, fillRule}.
   function parseGlyphShape(bytes, start, end) {
     var br = new BitReader(bytes, start, end);
     var fillBits = br.ub(4);
@@ -514,7 +524,7 @@
         y = ay;
       }
     }
-    return new Glyph(edges, box, fillRule(contours));
+    return { edges: edges, box: box, fillRule: fillRule(contours) };
   }
 
   // Outer contours and holes turning opposite ways (as font tools write them)
