@@ -23,9 +23,10 @@
 //
 //   node bench/sifr/sifr_render_bench.mjs [runs] [--profile]
 //
-// --profile adds one run of the kit page under Chromium's CPU profiler and
-// tracing and prints where its time goes: the kit's functions by self time
-// and the browser's own work (style, layout, paint) by total time.
+// --profile adds one run of each page under Chromium's tracing (the kit's
+// also under its CPU profiler) and prints where the time goes: the kit's
+// functions by self time, and the thread time (CPU) of the browser's work
+// (script, style, layout, paint) on both pages.
 //
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif, turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
@@ -85,7 +86,8 @@ fs.writeFileSync(path.join(folder, 'reference.html'),
 // navigation, when the page's text is drawn in its fonts (the frame after the
 // kit has settled, or after the fonts have loaded) and sums the layout shifts.
 function measure() {
-  window.__bench = { drawnAt: 0, layoutShift: 0 };
+  let drawn;
+  window.__bench = { drawnAt: 0, layoutShift: 0, drawn: new Promise((resolve) => { drawn = resolve; }) };
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.__bench.layoutShift += entry.value;
   }).observe({ type: 'layout-shift', buffered: true });
@@ -103,6 +105,7 @@ function measure() {
     }
     await afterPaint();
     window.__bench.drawnAt = performance.now();
+    drawn();
   });
 }
 
@@ -115,7 +118,8 @@ async function open(file, { cdp } = {}) {
   const page = await context.newPage();
   const session = cdp ? await cdp(page) : null;
   await page.goto(`${server.url}/${encodeURIComponent(file)}`);
-  await page.waitForFunction(() => window.__bench && window.__bench.drawnAt > 0, null, { timeout: 60000 });
+  // Waits without polling: a poll would be work in the page while it is measured.
+  await page.evaluate(() => window.__bench.drawn);
   // Shifts are reported after the frame that shows them.
   await page.waitForTimeout(200);
   const result = await page.evaluate(() => ({
@@ -160,50 +164,68 @@ console.log(`  layout shift, 20-element page:     largest ${Math.max(...shifts).
 console.log(`  layout shift, project sample page: largest ${Math.max(...sampleShifts).toFixed(4)}, median ${median(sampleShifts).toFixed(4)}`);
 
 if (profile) {
-  // The kit's functions by self time (sampled every 100 us) and the browser's
-  // style, layout and paint work by total time, from navigation to drawn.
-  let cdpSession;
-  const traced = await open('kit.html', {
-    cdp: async (page) => {
-      cdpSession = await page.context().newCDPSession(page);
-      await cdpSession.send('Profiler.enable');
-      await cdpSession.send('Profiler.setSamplingInterval', { interval: 100 });
-      await cdpSession.send('Profiler.start');
-      await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
-      return cdpSession;
-    },
-  });
-  const { profile: cpu } = await cdpSession.send('Profiler.stop');
-  const trace = JSON.parse((await browser.stopTracing()).toString());
-  await traced.context.close();
+  // One more run of each page under Chromium's tracing, the kit's also under
+  // the CPU profiler. Wall times stretch when other programs load the
+  // machine; the thread times (CPU) that tracing records hardly do.
+  const traced = async (file, profiler) => {
+    let session;
+    const run = await open(file, {
+      cdp: async (page) => {
+        if (profiler) {
+          session = await page.context().newCDPSession(page);
+          await session.send('Profiler.enable');
+          await session.send('Profiler.setSamplingInterval', { interval: 100 });
+          await session.send('Profiler.start');
+        }
+        await browser.startTracing(page, { categories: ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+        return session;
+      },
+    });
+    const cpu = profiler ? (await session.send('Profiler.stop')).profile : null;
+    const trace = JSON.parse((await browser.stopTracing()).toString());
+    await run.context.close();
+    return { cpu, events: trace.traceEvents };
+  };
+  const kit = await traced('kit.html', true);
+  const ref = await traced('reference.html', false);
 
-  const byNode = new Map(cpu.nodes.map((n) => [n.id, n]));
+  const byNode = new Map(kit.cpu.nodes.map((n) => [n.id, n]));
   const self = new Map();
-  const deltas = cpu.timeDeltas;
-  cpu.samples.forEach((id, index) => {
+  kit.cpu.samples.forEach((id, index) => {
     const frame = byNode.get(id).callFrame;
     const where = frame.url ? `${frame.functionName || '(anonymous)'} ${path.basename(frame.url)}:${frame.lineNumber + 1}`
                             : frame.functionName || '(browser)';
-    self.set(where, (self.get(where) || 0) + (deltas[index + 1] || 0) / 1000);
+    self.set(where, (self.get(where) || 0) + (kit.cpu.timeDeltas[index + 1] || 0) / 1000);
   });
-  console.log('\nCPU profile of one kit run, by self time (ms):');
-  [...self.entries()].filter(([k]) => !/^\((idle|program|garbage collector)\)$/.test(k) || true)
+  console.log('\nCPU profile of one kit run, by self time (ms, wall clock):');
+  [...self.entries()].filter(([k]) => !/^\((idle|program)\)$/.test(k))
       .sort((a, b) => b[1] - a[1]).slice(0, 15)
       .forEach(([k, v]) => console.log(`  ${v.toFixed(1).padStart(8)}  ${k}`));
 
-  const names = ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'RasterTask', 'Layerize', 'Commit',
-                 'ParseHTML', 'EvaluateScript', 'FunctionCall', 'v8.compile', 'TimerFire', 'FireAnimationFrame',
-                 'ResourceReceivedData', 'ScheduleStyleRecalculation', 'InvalidateLayout', 'HitTest'];
-  const totals = new Map();
-  const counts = new Map();
-  for (const e of trace.traceEvents) {
-    if (e.ph !== 'X' || !names.includes(e.name)) continue;
-    totals.set(e.name, (totals.get(e.name) || 0) + (e.dur || 0) / 1000);
-    counts.set(e.name, (counts.get(e.name) || 0) + 1);
+  // Thread time of the renderer's main thread, by the browser's kinds of
+  // work, and of painting (raster) on any thread.
+  const KINDS = ['ParseHTML', 'EvaluateScript', 'FunctionCall', 'TimerFire', 'UpdateLayoutTree', 'Layout',
+                 'PrePaint', 'Paint', 'Layerize', 'Commit', 'RasterTask'];
+  const threadWork = (events) => {
+    const names = new Map();
+    for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') names.set(`${e.pid}:${e.tid}`, e.args.name);
+    const main = (e) => names.get(`${e.pid}:${e.tid}`) === 'CrRendererMain';
+    const sums = { 'main thread, all tasks': 0 };
+    for (const e of events) {
+      if (e.ph !== 'X') continue;
+      const cpu = (e.tdur !== undefined ? e.tdur : e.dur || 0) / 1000;
+      if (main(e) && e.name === 'ThreadControllerImpl::RunTask') sums['main thread, all tasks'] += cpu;
+      if (KINDS.includes(e.name) && (main(e) || e.name === 'RasterTask')) sums[e.name] = (sums[e.name] || 0) + cpu;
+    }
+    return sums;
+  };
+  const kitWork = threadWork(kit.events), refWork = threadWork(ref.events);
+  console.log('\nThread time (CPU ms) from navigation to drawn, kit page and @font-face page ' +
+              '(kinds of work nest: parts of a task overlap):');
+  for (const kind of ['main thread, all tasks', ...KINDS]) {
+    if (!kitWork[kind] && !refWork[kind]) continue;
+    console.log(`  ${(kitWork[kind] || 0).toFixed(1).padStart(8)} ${(refWork[kind] || 0).toFixed(1).padStart(8)}  ${kind}`);
   }
-  console.log('\nBrowser work in the same run, by total time (ms; nested events overlap):');
-  [...totals.entries()].sort((a, b) => b[1] - a[1])
-      .forEach(([k, v]) => console.log(`  ${v.toFixed(1).padStart(8)}  ${k} (${counts.get(k)}x)`));
 }
 
 await browser.close();
