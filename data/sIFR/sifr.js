@@ -1458,8 +1458,10 @@
   var fallbackCount = 0;
 
   // Gives an element that keeps its plain text the look the replace call
-  // asks for: colour, size, alignment, weight, slant, a generic family near
-  // the font, and the link and hover colours.
+  // asks for: colour, size, alignment, weight, slant, letter spacing, case,
+  // a generic family near the font, and the link and hover colours. (Not
+  // its line height: set for the drawing, it would crowd the lines of a
+  // plain font.)
   function applyFallback(job, element) {
     if (element.getAttribute('data-sifr-fallback')) return;
     var look = job.look;
@@ -1474,6 +1476,10 @@
     s.setProperty('font-weight', look.bold ? 'bold' : 'normal');
     s.setProperty('font-style', look.italic ? 'italic' : 'normal');
     s.setProperty('text-decoration', look.underline ? 'underline' : 'none');
+    var spacing = pixels(look.root['letter-spacing'], size || 16);
+    if (spacing) s.setProperty('letter-spacing', spacing + 'px');
+    var transform = String(look.root['text-transform'] || '').trim().toLowerCase();
+    if (/^(none|uppercase|lowercase|capitalize)$/.test(transform)) s.setProperty('text-transform', transform);
     var scope = '[data-sifr-fallback="' + id + '"] ';
     var decoration = look.linkUnderline ? 'underline' : 'none';
     var hoverDecoration = look.hoverUnderline ? 'underline' : 'none';

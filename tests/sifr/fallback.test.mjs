@@ -31,30 +31,35 @@ const FOUNDRY = 'Test Foundry';
 // folder, and the look their plain text must keep.
 const TAGS = [
   { name: 'h1', font: 'Squares', size: 44, color: '#CC2200', align: 1, linkcolor: '#0000FF', hovercolor: '#FF0000',
+    css: 'letter-spacing: 2px; text-transform: uppercase; ',
     expect: { color: 'rgb(204, 34, 0)', fontSize: '44px', textAlign: 'center', family: 'serif', weight: '400',
-              link: 'rgb(0, 0, 255)', hover: 'rgb(255, 0, 0)' } },
+              spacing: '2px', transform: 'uppercase', link: 'rgb(0, 0, 255)', hover: 'rgb(255, 0, 0)' } },
   { name: 'h2', font: 'Squares', size: 30, color: '#00AA00', align: 2, linkcolor: '#00AA00', hovercolor: '#005500',
     expect: { color: 'rgb(0, 170, 0)', fontSize: '30px', textAlign: 'right', family: 'serif', weight: '400',
-              link: 'rgb(0, 170, 0)', hover: 'rgb(0, 85, 0)' } },
+              spacing: 'normal', transform: 'none', link: 'rgb(0, 170, 0)', hover: 'rgb(0, 85, 0)' } },
   { name: 'h3', font: 'Code Mono', size: 26, color: '#333399', align: 0, bold: true, linkcolor: '#993333',
     hovercolor: '#339933',
     expect: { color: 'rgb(51, 51, 153)', fontSize: '26px', textAlign: 'left', family: 'monospace', weight: '700',
-              link: 'rgb(153, 51, 51)', hover: 'rgb(51, 153, 51)' } },
+              spacing: 'normal', transform: 'none', link: 'rgb(153, 51, 51)', hover: 'rgb(51, 153, 51)' } },
   { name: 'h4', font: 'Plain Sans', size: 22, color: '#444444', align: 3, linkcolor: '#0088CC', hovercolor: '#CC8800',
     expect: { color: 'rgb(68, 68, 68)', fontSize: '22px', textAlign: 'justify', family: 'sans-serif', weight: '400',
-              link: 'rgb(0, 136, 204)', hover: 'rgb(204, 136, 0)' } },
+              spacing: 'normal', transform: 'none', link: 'rgb(0, 136, 204)', hover: 'rgb(204, 136, 0)' } },
 ];
 
 // The site's own rules, which the look of the replace call must win over.
 const SITE_RULES = '<style>h1, h2, h3, h4 { color: #777777; font-size: 13px; text-align: left; ' +
     'font-family: fantasy; font-weight: 300; } a { color: #00FF00; text-decoration: underline; }</style>';
 
-// A stored project of the four tags, its page changed by `edit`.
+// A stored project of the four tags, its page changed by `edit`; a tag's
+// `css` goes into its replace call's .sIFR-root rule.
 function storedProject(edit) {
   const generated = makePage(program, {
-    tags: TAGS.map(({ expect, ...tag }) => ({ ...tag, foundry: FOUNDRY, underline: false })),
+    tags: TAGS.map(({ expect, css, ...tag }) => ({ ...tag, foundry: FOUNDRY, underline: false })),
   });
-  const html = fs.readFileSync(generated.page, 'utf8').replace('</head>', SITE_RULES + '\n</head>');
+  let html = fs.readFileSync(generated.page, 'utf8').replace('</head>', SITE_RULES + '\n</head>');
+  for (const tag of TAGS.filter((t) => t.css)) {
+    html = html.replace(new RegExp(`(selector: '${tag.name}',[^]*?)visibility: hidden;`), `$1${tag.css}visibility: hidden;`);
+  }
   fs.writeFileSync(generated.page, edit ? edit(html) : html);
   return generated;
 }
@@ -72,7 +77,8 @@ async function looks(page) {
       return {
         state: element.getAttribute('data-sifr-state'), html: element.innerHTML.replace(/ href="[^"]*"/, ''),
         color: style.color, fontSize: style.fontSize, textAlign: style.textAlign, family: style.fontFamily,
-        weight: style.fontWeight, visibility: style.visibility, link: getComputedStyle(link).color,
+        weight: style.fontWeight, spacing: style.letterSpacing, transform: style.textTransform,
+        visibility: style.visibility, link: getComputedStyle(link).color,
         decoration: getComputedStyle(link).textDecorationLine,
         at: { x: box.left + Math.min(10, box.width / 2), y: box.top + box.height / 2 },
       };
@@ -103,7 +109,8 @@ test('damaged and missing movies leave plain text in the look of the replace cal
       assert.equal(facts.visibility, 'visible', label);
       assert.deepEqual(
         { color: facts.color, fontSize: facts.fontSize, textAlign: facts.textAlign, family: facts.family,
-          weight: facts.weight, link: facts.link, hover: facts.hover },
+          weight: facts.weight, spacing: facts.spacing, transform: facts.transform, link: facts.link,
+          hover: facts.hover },
         tag.expect, label);
       assert.equal(facts.decoration, 'none', `${label}: link decoration`);
     }
