@@ -268,9 +268,12 @@
     return { version: version, fonts: fonts };
   }
 
+  var utf8 = null;  // one decoder for the page: making one is not cheap
+
   function decodeText(bytes) {
     try {
-      return new TextDecoder('utf-8').decode(bytes);
+      if (!utf8) utf8 = new TextDecoder('utf-8');
+      return utf8.decode(bytes);
     } catch (e) {
       var s = '';
       for (var i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
@@ -1517,7 +1520,7 @@
 
   function settle() {
     if (pending > 0 || !initialized) return;
-    sIFR.stats.doneAt = now();
+    if (!sIFR.stats.doneAt) sIFR.stats.doneAt = now();
     stopHiding();
     var waiters = readyWaiters;
     readyWaiters = [];
@@ -1694,6 +1697,7 @@
       if (item.job.error) markFailed(item.job, item.element, item.job.error);
       else drawable.push(item);
     });
+    if (!sIFR.stats.drawingAt) sIFR.stats.drawingAt = now();
     if (drawable.length) drawBatch(drawable, false);
     pending -= ready.length;
     settle();
@@ -1810,7 +1814,9 @@
     fromLocal: true,
     autoInitialize: true,
     forceTextTransform: true,
-    stats: { startedAt: startedAt, doneAt: 0 },
+    // When this script started, when drawing began (the movies read), and
+    // when every element was drawn or left plain (performance.now() times).
+    stats: { startedAt: startedAt, drawingAt: 0, doneAt: 0 },
 
     // Starts loading the movies of the given fonts ({src: ...}).
     activate: function () {
