@@ -1703,7 +1703,10 @@
     settle();
   }
 
-  function runJob(job) {
+  // Queues the elements of a replace call for drawing once its movie is
+  // read. The caller flushes, after queueing every call it starts: a flush
+  // in between would see the page's work as done and show it too early.
+  function queueJob(job) {
     var elements;
     try {
       elements = document.querySelectorAll(job.options.selector);
@@ -1717,7 +1720,6 @@
       pending++;
       queue.push({ job: job, element: element });
     });
-    flush();
   }
 
   // What the kit needs from the browser, or the first thing missing.
@@ -1747,7 +1749,8 @@
         return;
       }
       initialized = true;
-      jobs.forEach(runJob);
+      jobs.forEach(queueJob);
+      flush();
       settle();
     }
     go();
@@ -1848,7 +1851,8 @@
       });
       jobs.push(job);
       if (initialized) {
-        runJob(job);
+        queueJob(job);
+        flush();
         settle();
       }
     },

@@ -1,7 +1,8 @@
 // The swap from plain text to the drawings does not move the page: the
 // Cumulative Layout Shift that Chromium reports (the Layout Instability API,
 // which only Chromium has) stays at most 0.01 for a project's sample page
-// and for a page of 20 elements in three tags with filters.
+// and for a page of 20 elements in three tags with filters, also when the
+// movie of a later tag arrives well after the others.
 // Engines: chromium
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -44,11 +45,13 @@ test('drawing the elements does not move the page', async () => {
   const cases = [
     { label: 'sample page', count: 0 },
     { label: '20 elements', count: 20 },
+    { label: '20 elements, the h2 movie late', count: 20, slow: /Rounds\.swf$/ },
   ];
   for (const c of cases) {
     const generated = makePage(program, { tags: TAGS });
     if (c.count) widenPage(generated, TAGS.map((t) => t.name), c.count);
-    const opened = await openPage(browser, generated, { width: 1000, height: 800 });
+    const delay = c.slow ? (file) => (c.slow.test(file) ? 400 : 0) : undefined;
+    const opened = await openPage(browser, generated, { width: 1000, height: 800, delay });
     try {
       const drawn = await opened.page.evaluate(() => document.querySelectorAll('[data-sifr-state="drawn"]').length);
       assert.equal(drawn, c.count || TAGS.length, c.label);

@@ -37,10 +37,13 @@ const TYPES = {
 };
 
 // Serves `root` on 127.0.0.1; resolves to {url, close, requests}. `html`
-// may rewrite every page served (for a probe or a changed style sheet).
-export function serve(root, { html } = {}) {
+// may rewrite every page served (for a probe or a changed style sheet);
+// `delay` gives the milliseconds a file's answer waits (a slow movie).
+export function serve(root, { html, delay } = {}) {
   const requests = [];
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
+    const wait = delay ? delay(decodeURIComponent(new URL(req.url, 'http://x').pathname)) : 0;
+    if (wait) await new Promise((resolve) => setTimeout(resolve, wait));
     const relative = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(relative);
     const file = path.join(root, relative);
@@ -142,10 +145,11 @@ function asPrinted(html) {
 // opens the page; waits until the kit has settled every element. `errors()`
 // gives the page's uncaught errors, `warnings()` its console warnings and
 // errors.
-export async function openPage(browser, generated, { width = 800, height = 600, media, file = false } = {}) {
+export async function openPage(browser, generated, { width = 800, height = 600, media, file = false, delay } = {}) {
   const page = await browser.newPage({ width, height });
   const printed = media === 'print' && !page.emulatePrint;
   const server = file ? null : await serve(generated.folder, {
+    delay,
     html: (text) => {
       if (printed) text = asPrinted(text);
       return browser.engine === 'webkit' ? text.replace(/<head>/i, '<head>' + PAGE_PROBE) : text;
