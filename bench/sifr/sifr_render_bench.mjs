@@ -149,9 +149,11 @@ for (let i = 0; i < runs; i++) {
   await sample.context.close();
   if (sample.result.drawn !== FONTS.length) throw new Error(`only ${sample.result.drawn} sample elements drawn`);
   kitFromScript.push(kit.result.drawnAt - kit.result.startedAt);
-  phases.movies.push(kit.result.drawingAt - kit.result.startedAt);
-  phases.drawing.push(kit.result.doneAt - kit.result.drawingAt);
-  phases.painting.push(kit.result.drawnAt - kit.result.doneAt);
+  if (kit.result.drawingAt) {  // a kit that tells when drawing began
+    phases.movies.push(kit.result.drawingAt - kit.result.startedAt);
+    phases.drawing.push(kit.result.doneAt - kit.result.drawingAt);
+    phases.painting.push(kit.result.drawnAt - kit.result.doneAt);
+  }
   kitFromNavigation.push(kit.result.drawnAt);
   reference.push(ref.result.drawnAt);
   ratios.push(kit.result.drawnAt / ref.result.drawnAt);
@@ -162,9 +164,11 @@ for (let i = 0; i < runs; i++) {
 const ms = (list) => `median ${median(list).toFixed(1)} ms (min ${Math.min(...list).toFixed(1)}, max ${Math.max(...list).toFixed(1)})`;
 console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn:`);
 console.log(`  kit, script start -> drawn:        ${ms(kitFromScript)}`);
-console.log(`    of which reading the movies:     ${ms(phases.movies)}`);
-console.log(`    building and putting in:         ${ms(phases.drawing)}`);
-console.log(`    until the next frame is painted: ${ms(phases.painting)}`);
+if (phases.movies.length) {
+  console.log(`    of which reading the movies:     ${ms(phases.movies)}`);
+  console.log(`    building and putting in:         ${ms(phases.drawing)}`);
+  console.log(`    until the next frame is painted: ${ms(phases.painting)}`);
+}
 console.log(`  kit, navigation -> drawn:          ${ms(kitFromNavigation)}`);
 console.log(`  @font-face, navigation -> drawn:   ${ms(reference)}`);
 console.log(`  ratio kit / @font-face (paired):   median ${median(ratios).toFixed(2)} ` +
