@@ -8,12 +8,16 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libcivetweb-dev
   libfreetype-dev zlib1g-dev libharfbuzz-dev
+  # Google's WOFF2 encoder for the web fonts made from font movies.
+  libwoff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   chromium
+  # Browser tests in Firefox, driven over WebDriver BiDi by puppeteer-core.
+  firefox-esr
   # The browser tests compare the kit's drawing with ImageMagick's FreeType rendering.
   imagemagick
   # The free fonts the shipped font library is made from (data/Fonts/library.txt).
