@@ -10,6 +10,8 @@ packages=(
   libfreetype-dev zlib1g-dev libharfbuzz-dev
   # Google's WOFF2 encoder for the web fonts made from font movies.
   libwoff-dev
+  # The OpenType sanitizer of Chromium and Firefox judges the web fonts in the tests.
+  opentype-sanitizer
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
   locales
