@@ -270,6 +270,8 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   else
     NoteWritten(layout.samplePage);
 
+  WriteWebFonts(layout, embedded);
+
   if (preview) {
     (embedded ? m_embeddedPreviewPage : m_browserPreviewPage) = layout.samplePage;
     TRACE_RETURN(0);

@@ -172,7 +172,7 @@ wxString WebFontStyleName(bool bold, bool italic) {
 }
 
 bool ConvertMovieFont(const MovieFont& font, WebFont& webFont, wxArrayString& warnings,
-                      wxString& error) {
+                      wxString& error, bool woff2) {
   if (font.glyphs.empty()) {
     error = "the font record holds no glyphs";
     return false;
@@ -258,19 +258,27 @@ bool ConvertMovieFont(const MovieFont& font, WebFont& webFont, wxArrayString& wa
                                   "clamped",
                                   out.family, out.styleName, clamped));
 
-  std::size_t size = woff2::MaxWOFF2CompressedSize(out.trueType.data(), out.trueType.size());
-  out.woff2.resize(size);
-  if (!woff2::ConvertTTFToWOFF2(out.trueType.data(), out.trueType.size(), out.woff2.data(), &size)) {
-    error = "the WOFF2 form could not be made";
-    return false;
-  }
-  out.woff2.resize(size);
+  if (woff2 && !EncodeWoff2(out, error)) return false;
   webFont = std::move(out);
   return true;
 }
 
+bool EncodeWoff2(WebFont& webFont, wxString& error) {
+  std::size_t size =
+      woff2::MaxWOFF2CompressedSize(webFont.trueType.data(), webFont.trueType.size());
+  std::vector<std::uint8_t> encoded(size);
+  if (!woff2::ConvertTTFToWOFF2(webFont.trueType.data(), webFont.trueType.size(), encoded.data(),
+                                &size)) {
+    error = "the WOFF2 form could not be made";
+    return false;
+  }
+  encoded.resize(size);
+  webFont.woff2 = std::move(encoded);
+  return true;
+}
+
 bool ConvertMovie(const wxString& moviePath, std::vector<WebFont>& webFonts,
-                  wxArrayString& warnings, wxString& error) {
+                  wxArrayString& warnings, wxString& error, bool woff2) {
   webFonts.clear();
   std::vector<MovieFont> fonts;
   if (!ReadMovieFontsFile(moviePath, fonts, error)) return false;
@@ -282,7 +290,7 @@ bool ConvertMovie(const wxString& moviePath, std::vector<WebFont>& webFonts,
     }
     WebFont webFont;
     wxString why;
-    if (!ConvertMovieFont(font, webFont, warnings, why)) {
+    if (!ConvertMovieFont(font, webFont, warnings, why, woff2)) {
       error = wxString::Format("font record %u: ", static_cast<unsigned>(font.id)) + why;
       return false;
     }
@@ -318,6 +326,7 @@ bool WriteWebFont(const WebFont& font, const wxString& folder, const wxString& s
   const wxString base = Platform::JoinPath(folder, stem);
   for (const auto& [extension, bytes] :
        {std::make_pair(".woff2", &font.woff2), std::make_pair(".ttf", &font.trueType)}) {
+    if (bytes->empty()) continue;
     const wxString path = base + extension;
     if (!AtomicFile::WriteBytes(path, bytes->data(), bytes->size(), durable)) {
       error = path + " could not be written";

@@ -30,17 +30,21 @@ struct WebFont {
 // "Regular", "Bold", "Italic" or "Bold Italic".
 wxString WebFontStyleName(bool bold, bool italic);
 
-// Converts one style record. Values that had to be clamped or characters
-// that cannot be mapped are added to `warnings`. False with the reason when
-// no font can be made (a record without glyphs, a failed WOFF2 encoding).
+// Converts one style record into its TrueType font, and its WOFF2 form
+// with `woff2`. Values that had to be clamped or characters that cannot be
+// mapped are added to `warnings`. False with the reason when no font can be
+// made (a record without glyphs, a failed WOFF2 encoding).
 bool ConvertMovieFont(const MovieFont& font, WebFont& webFont, wxArrayString& warnings,
-                      wxString& error);
+                      wxString& error, bool woff2 = true);
+
+// The WOFF2 form of a converted font (Brotli at its best, the slow part).
+bool EncodeWoff2(WebFont& webFont, wxString& error);
 
 // Every style record of a movie that has glyphs; records without glyphs
 // (device fonts) are skipped with a warning. False with the reason when the
 // movie cannot be read or no record converts.
 bool ConvertMovie(const wxString& moviePath, std::vector<WebFont>& webFonts,
-                  wxArrayString& warnings, wxString& error);
+                  wxArrayString& warnings, wxString& error, bool woff2 = true);
 
 // The record of `fonts` that draws text of the given weight and slant, as
 // the sIFR kit picks it: the exact style when there is one, else the
@@ -50,9 +54,10 @@ int ClosestStyle(const std::vector<WebFont>& fonts, bool bold, bool italic);
 // `base` + "-" + the style name without spaces ("DejaVu_Sans-BoldItalic").
 wxString WebFontFileStem(const wxString& base, const WebFont& font);
 
-// "<stem>.ttf" and "<stem>.woff2" in `folder`. With `durable` the data
-// reaches the disk before the files appear. Every file written is added to
-// `written`. False with the file named when one cannot be written.
+// "<stem>.ttf" and, when the font has it, "<stem>.woff2" in `folder`. With
+// `durable` the data reaches the disk before the files appear. Every file
+// written is added to `written`. False with the file named when one cannot
+// be written.
 bool WriteWebFont(const WebFont& font, const wxString& folder, const wxString& stem, bool durable,
                   wxArrayString& written, wxString& error);
 
