@@ -65,7 +65,9 @@ void LetterloomMainFrame::UpdateKitOnlyNote(const FontProperties& style) {
   for (std::size_t i = 0; i < parts.size(); ++i)
     note << (i ? ", " : _("Drawn by the sIFR kit only: ")) << wxGetTranslation(parts[i]);
   if (!note.empty()) note << ".";
-  if (m_kitOnlyNote->GetLabelText() == note && m_kitOnlyNote->IsShown() == !note.empty()) return;
+  wxString shown = m_kitOnlyNote->GetLabelText();
+  shown.Replace("\n", " ");  // the line breaks of its wrapping
+  if (shown == note && m_kitOnlyNote->IsShown() == !note.empty()) return;
   m_kitOnlyNote->SetLabelText(note);
   m_kitOnlyNote->Wrap(kNoteWidth);
   m_kitOnlyNote->Show(!note.empty());

@@ -5,6 +5,7 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 
+#include <cmath>
 #include <set>
 
 #include "core/CssEffects.h"
@@ -84,6 +85,13 @@ wxString Unique(const wxString& name, const wxString& gap, std::set<wxString>& t
 
 const char* const kAlignments[] = {"left", "center", "right", "justify"};
 
+// A plain number with at most three decimals, "." as the decimal point.
+wxString Number(double value) {
+  wxString text = wxString::FromCDouble(std::round(value * 1000) / 1000, 3);
+  while (text.Contains(".") && (text.EndsWith("0") || text.EndsWith("."))) text.RemoveLast();
+  return text;
+}
+
 }  // namespace
 
 std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
@@ -142,8 +150,17 @@ wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
     if (movie == movieOfTag.end()) continue;
     const wxString element = embedded ? wxString("h1") : tag;
     text << element << " {\n";
-    text << "\tfont-family: " << CssString(movies[movie->second].family) << ";\n";
+    const WebFontMovie& used = movies[movie->second];
+    text << "\tfont-family: " << CssString(used.family) << ";\n";
     text << "\tfont-size: " << FromInt(style.size) << "px;\n";
+    // The kit's line box: the font's ascent and descent without its line
+    // gap, so that the text sits where the kit puts it.
+    const int drawing = used.fonts ? FontMovie::ClosestStyle(*used.fonts, style.bold, style.italic) : -1;
+    if (drawing >= 0) {
+      const FontMovie::WebFont& font = (*used.fonts)[drawing];
+      const double lineHeight = static_cast<double>(font.ascent + font.descent) / font.unitsPerEm;
+      text << "\tline-height: " << Number(lineHeight) << ";\n";
+    }
     text << "\tcolor: " << FromColour(style.color) << ";\n";
     text << "\tbackground-color: " << FromColour(style.backgroundcolor) << ";\n";
     if (style.align >= 0 && style.align <= 3) text << "\ttext-align: " << kAlignments[style.align] << ";\n";

@@ -193,6 +193,9 @@ bool ConvertMovieFont(const MovieFont& font, WebFont& webFont, wxArrayString& wa
   design.ascender = scale.Length(font.ascent);
   design.descender = -scale.Length(font.descent);
   design.lineGap = std::max(0, scale.Length(font.leading));
+  out.unitsPerEm = design.unitsPerEm;
+  out.ascent = design.ascender;
+  out.descent = -design.descender;
   // Where the sIFR kit draws an underline: its middle a tenth and a fortieth
   // of an em below the baseline, a twentieth of an em thick.
   design.underlinePosition = -(design.unitsPerEm / 10 + design.unitsPerEm / 40);

@@ -24,6 +24,7 @@ struct WebFont {
   wxString styleName;  // "Regular", "Bold", "Italic" or "Bold Italic"
   bool bold = false, italic = false;
   std::uint16_t recordId = 0;
+  int unitsPerEm = 0, ascent = 0, descent = 0;  // as the font has them, descent positive
   std::vector<std::uint8_t> trueType, woff2;
 };
 

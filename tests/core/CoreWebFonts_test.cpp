@@ -123,6 +123,7 @@ TEST_F(WebFontsTest, AStoreWritesTheFontsTheirStyleSheetAndAPageDrawnByItAlone) 
   EXPECT_TRUE(css.Contains("h1 {\n"
                            "\tfont-family: \"DejaVu Sans\";\n"
                            "\tfont-size: 48px;\n"
+                           "\tline-height: 1.164;\n"
                            "\tcolor: #102030;\n"
                            "\tbackground-color: #FFFFEE;\n"
                            "\ttext-align: center;\n"
@@ -138,7 +139,7 @@ TEST_F(WebFontsTest, AStoreWritesTheFontsTheirStyleSheetAndAPageDrawnByItAlone) 
                            "\tcolor: #AA0000;\n"
                            "}\n"))
       << css;
-  EXPECT_TRUE(css.Contains("p {\n\tfont-family: \"DejaVu Sans\";\n\tfont-size: 40px;")) << css;
+  EXPECT_TRUE(css.Contains("p {\n\tfont-family: \"DejaVu Sans\";\n\tfont-size: 40px;\n\tline-height: 1.164;")) << css;
   EXPECT_TRUE(css.Contains("\tfont-weight: bold;\n\tfont-style: italic;\n\ttext-decoration: none;\n}\np a:link"))
       << css;
 
