@@ -215,6 +215,9 @@ class LetterloomMainFrame : public wxFrame {
   void OnTagListboxSelected(wxCommandEvent& event);
   void OnFontListboxSelected(wxCommandEvent& event);
   void OnFontListboxLeftUp(wxMouseEvent& event);
+  // Note the arrow keys and mouse buttons for the selection handler.
+  void OnFontListboxKey(wxKeyEvent& event);
+  void OnFontListboxButton(wxMouseEvent& event);
   void OnEffectChoiceSelected(wxCommandEvent& event);
   void OnUserText(wxCommandEvent& event);
   void OnFlashPlayerSize(wxSizeEvent& event);
@@ -228,6 +231,10 @@ class LetterloomMainFrame : public wxFrame {
   // Asks to save, starts a new project and opens the file the user picks,
   // reporting what the core made of it. Always 0.
   int OpenProject();
+  // Opens the project file at `path` in place of the current project and
+  // tells the user how it went, as File > Open does after its file dialog.
+  // Returns the core's result.
+  int OpenProjectFile(const wxString& path);
 
  private:
   void ConnectProjectCommands();

@@ -34,6 +34,11 @@ int AskForProjectFile(wxWindow* parent, const wxString& title, long style, wxStr
   return result;
 }
 
+// A message followed, after an empty line, by what the core said went wrong.
+wxString WithReason(const wxString& message, const wxString& reason) {
+  return reason.empty() ? message : message + "\n\n" + reason;
+}
+
 // The manual, relative to the program's folder (the working folder).
 wxString ManualPath() {
   return Platform::JoinPath(Platform::JoinPath(wxGetCwd(), "Manuals"), "Letterloom Manual W.pdf");
@@ -103,7 +108,10 @@ int LetterloomMainFrame::SaveProject(bool chooseFile, bool askFirst, bool overwr
       overwrite = true;
       continue;
     }
-    ShowMessage(_("Unable to save the project."), _("Unexpected error"), MessageSet::Error, this);
+    // The file that could not be written, and why: the user can make room or
+    // choose another place. The project stays unsaved.
+    ShowMessage(WithReason(_("Unable to save the project."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, this);
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Some error happened when saving");
   }
 
@@ -128,7 +136,14 @@ int LetterloomMainFrame::OpenProject() {
   wxString path;
   if (AskForProjectFile(this, _("Open..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST, path) != wxID_OK)
     TRACE_RETURN(0);
+  OpenProjectFile(path);
+  TRACE_RETURN(0);
+}
 
+int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
+  TRACE_ENTRY();
+  TRACE_MSG(TS_MESSAGE, "Opening project " + path);
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
   const int result = core->LoadProject(path);
   if (result == LL_ERR_NOT_OUR_FILE) {
     ShowMessage(_("Invalid file format"), _("Unable to open"), MessageSet::Error, this);
@@ -145,7 +160,7 @@ int LetterloomMainFrame::OpenProject() {
     ShowMessage(_("The project has been loaded with some warnings (is any file missing?)"),
                 _("Some warnings happened"), MessageSet::Notice, this);
   }
-  TRACE_RETURN(0);
+  TRACE_RETURN(result);
 }
 
 void LetterloomMainFrame::OnMenuitemSave(wxCommandEvent&) {
@@ -184,7 +199,10 @@ void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
 
 void LetterloomMainFrame::OnMenuPreviewcurrentprojectClick(wxCommandEvent&) {
   TRACE_MSG(TS_MESSAGE, "User requests to have a web browser preview");
-  CLetterloomCore::GetInstance()->WebBrowserPreview(wxEmptyString, false);
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  if (core->WebBrowserPreview(wxEmptyString, false) == LL_ERR_CANNOT_WRITE)
+    ShowMessage(WithReason(_("Unable to write the preview."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, this);
 }
 
 void LetterloomMainFrame::OnMenuAddtomywebClick(wxCommandEvent&) {

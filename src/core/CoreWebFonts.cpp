@@ -2,8 +2,6 @@
 // into TrueType and WOFF2 fonts in webfonts/, the style sheet webfonts.css
 // with an @font-face for each of their styles and a rule for each tag, and a
 // sample page drawn by that style sheet alone, with no script.
-#include <wx/filefn.h>
-#include <wx/log.h>
 
 #include <cmath>
 #include <set>
@@ -12,7 +10,7 @@
 #include "core/LetterloomCore.h"
 #include "core/SifrCode.h"
 #include "fontmovie/WebFont.h"
-#include "platform/AtomicFile.h"
+#include "platform/FolderWriter.h"
 #include "style/ValueText.h"
 
 using ValueText::FromColour;
@@ -218,40 +216,33 @@ int CLetterloomCore::GetCSSSampleCodeForBrowser(wxString& text, bool embedded) {
   TRACE_RETURN(0);
 }
 
-void CLetterloomCore::WriteWebFonts(const SaveLayout& layout, bool embedded) {
+void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
+                                   bool embedded) {
   std::map<wxString, std::size_t> movieOfTag;
   const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
-  const wxString folder = layout.dataFolder + SifrCode::kWebFontsFolder;
+  const wxString folder = layout.relativeDataFolder + SifrCode::kWebFontsFolder;
   for (const WebFontMovie& movie : movies) {
     if (!movie.fonts) {
       TRACE_MSG(TS_ERROR, "Unable to make web fonts of " + movie.path + ": " + movie.error);
       continue;
     }
-    if (!wxDirExists(folder)) wxMkdir(folder);
     for (const FontMovie::WebFont& font : *movie.fonts) {
-      wxArrayString written;
-      wxString error;
-      const bool ok = FontMovie::WriteWebFont(font, folder, FontMovie::WebFontFileStem(movie.stem, font),
-                                              false, written, error);
-      for (const wxString& path : written) NoteWritten(path);
-      if (!ok) TRACE_MSG(TS_ERROR, "Unable to write web font: " + error);
+      const wxString stem = folder + FontMovie::WebFontFileStem(movie.stem, font);
+      if (!font.woff2.empty()) writer.WriteBytes(stem + ".woff2", font.woff2.data(), font.woff2.size());
+      writer.WriteBytes(stem + ".ttf", font.trueType.data(), font.trueType.size());
     }
   }
 
-  const wxString cssFile = layout.dataFolder + SifrCode::kWebFontsCssFileName;
-  if (AtomicFile::WriteText(cssFile, WebFontsCss(movies, movieOfTag, embedded)))
-    NoteWritten(cssFile);
-  else
-    TRACE_MSG(TS_ERROR, "Unable to write web font style sheet " + cssFile);
+  if (!writer.WriteText(layout.relativeDataFolder + SifrCode::kWebFontsCssFileName,
+                        WebFontsCss(movies, movieOfTag, embedded)))
+    TRACE_MSG(TS_ERROR, "Unable to write web font style sheet");
 
   wxString page;
-  const wxString pageFile = layout.filesFolder + SifrCode::CssSamplePageName(layout.projectName);
   if (GetCSSSampleCodeForBrowser(page, embedded) < 0)
     TRACE_MSG(TS_ERROR, "Unable to get CSS sample page");
-  else if (!AtomicFile::WriteText(pageFile, page))
-    TRACE_MSG(TS_ERROR, "Unable to write CSS sample page " + pageFile);
-  else
-    NoteWritten(pageFile);
+  else if (!writer.WriteText(layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName),
+                             page))
+    TRACE_MSG(TS_ERROR, "Unable to write CSS sample page");
 }
 
 void CLetterloomCore::SetPreviewShowsCss(bool css) {

@@ -23,8 +23,8 @@ CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, w
     Entry entry;
     wxArrayString warnings;
     std::vector<FontMovie::WebFont> fonts;
-    if (!FontMovie::ConvertMovie(moviePath, fonts, warnings, error, false)) return nullptr;
-    entry.fonts = std::make_shared<const std::vector<FontMovie::WebFont>>(std::move(fonts));
+    if (FontMovie::ConvertMovie(moviePath, fonts, warnings, entry.error, false))
+      entry.fonts = std::make_shared<const std::vector<FontMovie::WebFont>>(std::move(fonts));
     entry.path = moviePath;
     entry.modified = modified;
     entry.size = size.GetValue();
@@ -34,6 +34,10 @@ CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, w
     m_entries.splice(m_entries.begin(), m_entries, found);
   }
   Entry& entry = m_entries.front();
+  if (!entry.fonts) {
+    error = entry.error;
+    return nullptr;
+  }
   if (woff2 && !entry.woff2) {
     // Fonts handed out earlier stay as they were.
     std::vector<FontMovie::WebFont> fonts = *entry.fonts;

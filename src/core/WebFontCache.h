@@ -1,6 +1,7 @@
 #pragma once
 // Web fonts made from font movies, kept while their movies stay unchanged,
 // so that the preview rewritten after every edit converts each movie once.
+// A movie that cannot be converted is remembered too, until it changes.
 // The WOFF2 forms, the slow part, are made only when first asked for.
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -25,7 +26,8 @@ class CWebFontCache {
     wxDateTime modified;
     std::uint64_t size = 0;
     bool woff2 = false;
-    Fonts fonts;
+    Fonts fonts;     // none when the movie cannot be converted
+    wxString error;  // why not
   };
   // Most recently used first; the oldest are dropped beyond this many.
   static constexpr std::size_t kMostMovies = 16;

@@ -7,6 +7,8 @@
 #include <wx/filefn.h>
 #include <wx/regex.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "core/CssEffects.h"
@@ -64,12 +66,12 @@ class WebFontsTest : public test::CoreFixture {
 
   wxString Site(const wxString& relative) const { return root / "Sites" + "/" + relative; }
 
-  // The embedded preview's folder in the temporary folder.
+  // The embedded preview's folder in the run's private preview folder.
   wxString EmbeddedFolder() {
-    wxDir dir(root / "tmp");
-    wxString name;
-    for (bool more = dir.GetFirst(&name, "ltmembeddedpreview*", wxDIR_DIRS); more; more = dir.GetNext(&name))
-      return root / "tmp" + "/" + name;
+    wxArrayString pages;
+    wxDir::GetAllFiles(root / "tmp", &pages, "ltmembeddedpreview*.html");
+    for (const wxString& page : pages)
+      if (!page.EndsWith("-css.html")) return page.BeforeLast('/');
     return wxString();
   }
 
@@ -261,6 +263,20 @@ TEST_F(WebFontsTest, AMovieThatCannotBeConvertedIsNamedAndTheStoreGoesOn) {
   EXPECT_EQ(css.find("@font-face"), std::string::npos) << css;
   EXPECT_TRUE(LogText().Contains("Unable to make web fonts of")) << LogText();
   EXPECT_TRUE(wxFileExists(Site("Shop files/Shop.html")));
+}
+
+TEST_F(WebFontsTest, AWebFontsFolderThatIsALinkIsNeverWrittenThrough) {
+  Start();
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const wxString place = Site("Shop files/letterloomdata/webfonts");
+  const wxString victim = root / "victim folder";
+  ASSERT_TRUE(wxMkdir(victim));
+  ASSERT_TRUE(wxFileName::Rmdir(place, wxPATH_RMDIR_RECURSIVE));
+  ASSERT_EQ(::symlink(victim.fn_str(), place.fn_str()), 0);
+
+  EXPECT_EQ(core->SaveProject(Site("Shop"), true, false), LL_ERR_CANNOT_WRITE);
+  EXPECT_TRUE(core->GetLastSaveFailure().StartsWith(place + "/")) << core->GetLastSaveFailure();
+  EXPECT_EQ(wxJoin(test::ListTree(victim), ' ', '\0'), "");
 }
 
 // ---- filters as CSS ----------------------------------------------------------
