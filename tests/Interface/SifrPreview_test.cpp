@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include <functional>

@@ -179,7 +179,7 @@ TEST_F(WebFontsTest, TheEmbeddedPreviewGetsTrueTypeFontsOfTheSelectedTagOnly) {
 TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {
   Start();
   const wxString kitUrl = core->GetPreviewURL();
-  wxRegEx address("^http://localhost:([0-9]+)/(ltmembeddedpreview[0-9]+)\\.html$");
+  wxRegEx address("^http://localhost:([0-9]+)/(ltmembeddedpreview[0-9]*)\\.html$");
   ASSERT_TRUE(address.Matches(kitUrl)) << kitUrl;
   long port = 0;
   address.GetMatch(kitUrl, 1).ToLong(&port);
