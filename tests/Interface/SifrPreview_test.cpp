@@ -203,14 +203,15 @@ TEST_F(SifrPreviewTest, TheEffectPanelNamesWhatOnlyTheKitDraws) {
   style.glow.enabled = true;
   style.glow.inner = true;
   ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
-  ASSERT_NE(note(), nullptr);
-  EXPECT_TRUE(note()->IsShown());
-  EXPECT_EQ(Unwrapped(note()), "Drawn by the sIFR kit only: inner glow, inner bevel.");
-  EXPECT_GT(note()->GetSize().y, 0);
+  wxStaticText* const shown = note();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsShown());
+  EXPECT_EQ(Unwrapped(shown), "Drawn by the sIFR kit only: inner glow, inner bevel.");
+  EXPECT_GT(shown->GetSize().y, 0);
   style.glow.enabled = false;
   style.bevel.enabled = false;
   ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
-  EXPECT_FALSE(note()->IsShown());
+  EXPECT_FALSE(shown->IsShown());
 }
 
 }  // namespace
