@@ -4,14 +4,15 @@
 // page drawn by CSS alone puts the ink where the kit's page puts it, and a
 // drop shadow on the same side at the same offset. The movies are shipped
 // ones (TrueType- and CFF-made) and a DefineFont2 movie of the Flash years.
+// The drawings are compared in Chromium.
+// Engines: chromium firefox
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  launch, makeProgram, makePage, openPage, serve, grab, near, stageDir,
+  engine, launch, makeProgram, makePage, openPage, serve, grab, near, stageDir,
 } from './lib/harness.mjs';
-import { launchBrowser } from './lib/browsers.mjs';
 import * as swf from './lib/swf.mjs';
 import { fontRecordFromTrueType } from './lib/truetype.mjs';
 
@@ -20,7 +21,7 @@ const GOUDY = { font: 'Goudy Bookletter 1911[regular]', foundry: 'Barry Schwartz
 const THIRD = { font: 'Third Sans', foundry: 'Third Party' };
 const code = (c) => c.charCodeAt(0);
 
-let program, chromium;
+let program, browser;
 
 before(async () => {
   const shipped = (relative) => path.join(stageDir, 'Fonts', relative);
@@ -36,11 +37,11 @@ before(async () => {
         shipped('Barry_Schwartz/Goudy_Bookletter_1911[regular].swf'),
     'Third_Party/Third_Sans.swf': swf.movie([third], { version: 6 }),
   });
-  chromium = await launch();
+  browser = await launch();
 });
 
 after(async () => {
-  await chromium?.close();
+  await browser?.close();
 });
 
 // The CSS page beside a generated kit page.
@@ -61,38 +62,35 @@ async function fontStates(opened) {
   });
 }
 
-for (const name of ['chromium', 'firefox']) {
-  test(`${name}: every web font of a stored project loads`, async () => {
-    const generated = makePage(program, {
-      tags: [
-        { name: 'h1', ...DEJAVU, size: 40 },
-        { name: 'h2', ...GOUDY, size: 32, italic: true },
-        { name: 'h3', ...THIRD, size: 28 },
-        { name: 'p', ...DEJAVU, size: 20, bold: true },
-      ],
-    });
-    const server = await serve(generated.folder);
-    const browser = await launchBrowser(name);
-    try {
-      const opened = await browser.open(`${server.url}/${encodeURIComponent(path.basename(cssPage(generated)))}`);
-      const faces = await fontStates(opened);
-      const described = faces.map((f) => `${f.family} ${f.weight} ${f.style}: ${f.state}`).join('\n');
-      assert.equal(faces.length, 6, described);
-      for (const face of faces) assert.equal(face.state, 'loaded', described);
-      assert.deepEqual([...new Set(faces.map((f) => f.family))].sort(),
-                       ['DejaVu Sans', 'Goudy Bookletter 1911', 'Third Sans']);
-      // The page asked for WOFF2, and the store wrote every file it names.
-      assert.ok(server.requests.some((r) => r.endsWith('.woff2')), server.requests.join('\n'));
-      const css = fs.readFileSync(path.join(generated.folder, 'letterloomdata', 'webfonts.css'), 'utf8');
-      for (const [, file] of css.matchAll(/url\("([^"]+)"\)/g))
-        assert.ok(fs.existsSync(path.join(generated.folder, 'letterloomdata', file)), file);
-      await opened.close();
-    } finally {
-      await browser.close();
-      await server.close();
-    }
+test(`${engine}: every web font of a stored project loads`, async () => {
+  const generated = makePage(program, {
+    tags: [
+      { name: 'h1', ...DEJAVU, size: 40 },
+      { name: 'h2', ...GOUDY, size: 32, italic: true },
+      { name: 'h3', ...THIRD, size: 28 },
+      { name: 'p', ...DEJAVU, size: 20, bold: true },
+    ],
   });
-}
+  const server = await serve(generated.folder);
+  const opened = await browser.newPage({ width: 1000, height: 700 });
+  try {
+    await opened.goto(`${server.url}/${encodeURIComponent(path.basename(cssPage(generated)))}`);
+    const faces = await fontStates(opened);
+    const described = faces.map((f) => `${f.family} ${f.weight} ${f.style}: ${f.state}`).join('\n');
+    assert.equal(faces.length, 6, described);
+    for (const face of faces) assert.equal(face.state, 'loaded', described);
+    assert.deepEqual([...new Set(faces.map((f) => f.family))].sort(),
+                     ['DejaVu Sans', 'Goudy Bookletter 1911', 'Third Sans']);
+    // The page asked for WOFF2, and the store wrote every file it names.
+    assert.ok(server.requests.some((r) => r.endsWith('.woff2')), server.requests.join('\n'));
+    const css = fs.readFileSync(path.join(generated.folder, 'letterloomdata', 'webfonts.css'), 'utf8');
+    for (const [, file] of css.matchAll(/url\("([^"]+)"\)/g))
+      assert.ok(fs.existsSync(path.join(generated.folder, 'letterloomdata', file)), file);
+  } finally {
+    await opened.close();
+    await server.close();
+  }
+});
 
 // ---- the two deliveries side by side ------------------------------------------
 
@@ -101,13 +99,12 @@ for (const name of ['chromium', 'firefox']) {
 let shots = 0;
 async function bothPages(tag, sample) {
   const generated = makePage(program, { embedded: true, sample, tags: [{ name: 'h1', ...tag }] });
-  const kit = await openPage(chromium, generated, { width: 1000 });
+  const kit = await openPage(browser, generated, { width: 1000 });
   // The CSS page has no kit to wait for: its fonts are.
   const server = await serve(generated.folder);
-  const context = await chromium.newContext({ viewport: { width: 1000, height: 600 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
+  const page = await browser.newPage({ width: 1000, height: 600 });
   await page.goto(`${server.url}/${encodeURIComponent(path.basename(cssPage(generated)))}`);
-  const states = await fontStates({ evaluate: (fn, arg) => page.evaluate(fn, arg) });
+  const states = await fontStates(page);
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   try {
     assert.ok(states.length > 0 && states.every((s) => s.state === 'loaded'), JSON.stringify(states));
@@ -125,13 +122,13 @@ async function bothPages(tag, sample) {
     const out = process.env.LETTERLOOM_SCREENSHOT_DIR;
     if (out) {
       const name = `webfonts-${++shots}-${tag.font.split('[')[0].replace(/ /g, '_')}`;
-      await kit.page.screenshot({ path: path.join(out, `${name}-kit.png`), clip });
-      await page.screenshot({ path: path.join(out, `${name}-css.png`), clip });
+      await kit.page.raw.screenshot({ path: path.join(out, `${name}-kit.png`), clip });
+      await page.raw.screenshot({ path: path.join(out, `${name}-css.png`), clip });
     }
     return pictures;
   } finally {
     await kit.close();
-    await context.close();
+    await page.close();
     await server.close();
   }
 }
