@@ -4,7 +4,7 @@
 // page drawn by CSS alone puts the ink where the kit's page puts it, and a
 // drop shadow on the same side at the same offset. The movies are shipped
 // ones (TrueType- and CFF-made) and a DefineFont2 movie of the Flash years.
-// The drawings are compared in Chromium.
+// Each runs in Chromium and in Firefox.
 // Engines: chromium firefox
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
