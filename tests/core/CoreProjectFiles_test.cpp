@@ -241,7 +241,10 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
   EXPECT_EQ(core->GetProjectName(), "Shop");
   EXPECT_TRUE(core->IsProjectSaved());
   EXPECT_EQ(callbacks.calls, "U");
-  EXPECT_EQ(core->GetLastSaveFiles().size(), 12u);
+  // The kit's files, webfonts.css and the CSS page (these movies make no web fonts).
+  EXPECT_EQ(core->GetLastSaveFiles().size(), 14u);
+  EXPECT_NE(core->GetLastSaveFiles().Index(Site("Shop files/letterloomdata/webfonts.css")), wxNOT_FOUND);
+  EXPECT_NE(core->GetLastSaveFiles().Index(Site("Shop files/Shop-css.html")), wxNOT_FOUND);
   EXPECT_EQ(core->GetLastSaveFiles().Last(), Site("Shop.xml"));
 }
 
