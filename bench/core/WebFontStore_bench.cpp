@@ -4,9 +4,9 @@
 // of the shipped DejaVu Sans movie.
 //
 // The kit-only reference writes what a store wrote before web fonts: the
-// support files, the movie and its preview picture, all.css, the sample page
-// and the project file, through the same folder writer and with the same
-// bytes. BM_StoreBothDeliveries/warm stores again with the web fonts already
+// support files, the movie, its script copy and its preview picture, all.css,
+// the sample page and the project file, through the same folder writer and
+// with the same bytes. BM_StoreBothDeliveries/warm stores again with the web fonts already
 // made this run; /first changes the movie's time before each store, so the
 // fonts are made again (TrueType and WOFF2), as in the first store of a run.
 #include <benchmark/benchmark.h>
@@ -95,6 +95,8 @@ void BM_Reference_KitOnlyStore(benchmark::State& state) {
   const wxString picture = wxFileName(g_movie).GetPath() + "/" + wxFileName(g_movie).GetName() + ".png";
   const wxString data = wxString("Kit files/") + SifrCode::kDataFolder;
   const wxString fonts = data + SifrCode::kFontsFolder;
+  wxString movieScript;
+  SifrCode::MovieScript(g_movie, movieScript);
   std::size_t files = 0;
   for (auto _ : state) {
     FolderWriter writer(g_scratch + "/Sites", FolderWriter::Use::kShared);
@@ -103,6 +105,7 @@ void BM_Reference_KitOnlyStore(benchmark::State& state) {
       writer.Copy(g_scratch + "/sIFR/" + file, data + file);
     writer.MakeFolder(fonts);
     writer.Copy(g_movie, fonts + "DejaVu___" + movieName);
+    writer.WriteText(fonts + "DejaVu___" + movieName + SifrCode::kMovieScriptSuffix, movieScript);
     writer.Copy(picture, fonts + "DejaVu___" + movieName.BeforeLast('.') + ".png");
     writer.WriteText(data + SifrCode::kCssFileName, css);
     writer.WriteText("Kit files/Kit.html", page);
