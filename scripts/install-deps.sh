@@ -21,6 +21,8 @@ packages=(
   fonts-go fonts-open-sans fonts-dejavu-extra fonts-crosextra-caladea fonts-league-spartan
   # More fonts that the font-movie tests read.
   fonts-tuffy
+  # The sanitizer and fuzzing steps (scripts/sanitize.sh, scripts/fuzz.sh).
+  clang libclang-rt-14-dev
 )
 # The sIFR kit's browser tests run on Node.js; a Node.js that is already
 # installed (with its own npm) is kept.

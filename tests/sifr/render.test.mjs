@@ -255,7 +255,11 @@ test('links take the link colour, the hover colour under the pointer, and still 
 });
 
 test('the original text stays for screen readers and copying', async () => {
-  const opened = await preview({ size: 40 }, 'Hello <b>big</b> world');
+  // The project page, whose sample line holds a link (the preview's sample
+  // text is shown as text, never as markup).
+  const generated = makePage(program, { tags: [{ name: 'h1', ...SQUARES, size: 40 }] });
+  const opened = await openPage(browser, generated, { width: 1000 });
+  const line = 'Your h1 tag will look like this, and your links will look like this.';
   try {
     const facts = await opened.page.evaluate(() => {
       const h1 = document.querySelector('h1');
@@ -265,16 +269,16 @@ test('the original text stays for screen readers and copying', async () => {
       return {
         state: h1.getAttribute('data-sifr-state'),
         alternate: h1.querySelector('.sIFR-alternate').textContent,
-        bold: !!h1.querySelector('.sIFR-alternate b'),
+        link: !!h1.querySelector('.sIFR-alternate a[href]'),
         hidden: svg.getAttribute('aria-hidden'),
         copied: selection.toString().replace(/\s+/g, ' ').trim(),
       };
     });
     assert.equal(facts.state, 'drawn');
-    assert.equal(facts.alternate, 'Hello big world');
-    assert.ok(facts.bold, 'markup kept');
+    assert.equal(facts.alternate, line);
+    assert.ok(facts.link, 'markup kept');
     assert.equal(facts.hidden, 'true');
-    assert.equal(facts.copied, 'Hello big world');
+    assert.equal(facts.copied, line);
   } finally {
     await opened.close();
   }
