@@ -256,6 +256,10 @@ class LetterloomMainFrame : public wxFrame {
   // The tag list's context menu: "Add tag", then the delete and rename items
   // naming the selected tag. Shown by the right-button handler.
   std::unique_ptr<wxMenu> CreateTagContextMenu();
+  // Imports font files with a progress dialog that can stop the import
+  // (the window stays responsive while fonts are made into movies), then
+  // reports the files that could not be imported.
+  void ImportFontFiles(const wxArrayString& paths);
 
  private:
   // Routes the menu items, tools, buttons and the context menu to the handlers.

@@ -350,7 +350,12 @@ void LetterloomMainFrame::OnMenuitemImportfontsClick(wxCommandEvent&) {
     TRACE_MSG(TS_MESSAGE, "No files have been choosen");
     TRACE_RETURN_VOID();
   }
+  ImportFontFiles(paths);
+  TRACE_RETURN_VOID();
+}
 
+void LetterloomMainFrame::ImportFontFiles(const wxArrayString& paths) {
+  TRACE_ENTRY();
   wxArrayString failed;
   int imported = 0;
   {

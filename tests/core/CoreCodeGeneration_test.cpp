@@ -437,8 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "letterloomdata/fonts/Type_House___%3C%2Fscript%3E%3Cscript%3Ealert(1)"
                     "%3C%2Fscript%3E.swf"},
         HostileFont{"a\\'\nalert(2)//", "", "letterloomdata/fonts/___a%5C'%0Aalert(2)%2F%2F.swf"},
-        HostileFont{"\xE2\x80\xA8alert(3)\xE2\x80\xA9\"", "",
-                    "letterloomdata/fonts/___\xE2\x80\xA8alert(3)\xE2\x80\xA9%22.swf"},
+        // U+2028 and U+2029 end a line of JavaScript.
+        HostileFont{"\xE2\x80\xA8" "alert(3)\xE2\x80\xA9\"", "",
+                    "letterloomdata/fonts/___\xE2\x80\xA8" "alert(3)\xE2\x80\xA9%22.swf"},
         HostileFont{"100% #1?x=]]>", "", "letterloomdata/fonts/___100%25_%231%3Fx=]]%3E.swf"}));
 
 TEST_F(CoreCodeGenerationTest, SampleTextIsShownAsTextNeverAsMarkup) {

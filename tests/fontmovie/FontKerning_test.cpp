@@ -160,6 +160,26 @@ struct GposDesign {
   }
 };
 
+// A box font of `characters` with one more table, written and read back as
+// the face of a movie.
+struct FontWithTable {
+  FontWithTable(const std::vector<std::uint32_t>& characters, const std::string& tag,
+                const std::vector<std::uint8_t>& table)
+      : design(test::BoxFont(characters)), path(dir / "font.ttf") {
+    design.extraTables[tag] = table;
+    loaded = test::WriteTrueType(path, design) &&
+             FontMovie::LoadFace(path, FontMovie::DefaultCharacterSet(), face, warnings, error);
+  }
+  std::string Warnings() const { return wxJoin(warnings, '\n').utf8_string(); }
+
+  test::TempDir dir;
+  test::TinyFontDesign design;
+  wxString path, error;
+  FontMovie::Face face;
+  wxArrayString warnings;
+  bool loaded = false;
+};
+
 // Glyph i + 1 draws the i-th character.
 std::vector<std::uint32_t> Letters() {
   std::vector<std::uint32_t> letters;
@@ -187,21 +207,13 @@ TEST(FontKerningTest, RepeatedLookupsAndSubtablesKernAsAShaperKerns) {
   gpos.lookupList = {0, 1, 0};
   gpos.featureLookups = {0, 1, 2, 2};
 
-  test::TinyFontDesign design = test::BoxFont(Letters());
-  design.extraTables["GPOS"] = gpos.Build();
-  test::TempDir dir;
-  const wxString path = dir / "repeats.ttf";
-  ASSERT_TRUE(test::WriteTrueType(path, design));
-
-  FontMovie::Face face;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::LoadFace(path, FontMovie::DefaultCharacterSet(), face, warnings, error)) << error;
+  const FontWithTable font(Letters(), "GPOS", gpos.Build());
+  ASSERT_TRUE(font.loaded) << font.error;
   std::map<std::pair<int, int>, int> movie;
-  for (const FontMovie::KerningPair& pair : face.kerning) movie[{pair.left, pair.right}] = pair.adjustment;
+  for (const FontMovie::KerningPair& pair : font.face.kerning) movie[{pair.left, pair.right}] = pair.adjustment;
 
-  fonttest::HbKerning shaper(path.utf8_string());
-  const double scale = 20480.0 / design.unitsPerEm;
+  fonttest::HbKerning shaper(font.path.utf8_string());
+  const double scale = 20480.0 / font.design.unitsPerEm;
   int kerned = 0;
   for (std::uint32_t left : Letters()) {
     for (std::uint32_t right : Letters()) {
@@ -219,7 +231,7 @@ TEST(FontKerningTest, RepeatedLookupsAndSubtablesKernAsAShaperKerns) {
   EXPECT_EQ(at('T', 'o'), static_cast<int>(std::lround(-270 * scale)));
   EXPECT_EQ(at('A', 'o'), static_cast<int>(std::lround(-90 * scale)));
   EXPECT_EQ(kerned, 26 * 26 + 1);
-  EXPECT_FALSE(wxJoin(warnings, '\n').Contains("kerning")) << wxJoin(warnings, '\n');
+  EXPECT_EQ(font.Warnings().find("kerning"), std::string::npos) << font.Warnings();
 }
 
 // Hundreds of lookups, each naming one class subtable hundreds of times: a
@@ -240,13 +252,14 @@ TEST(FontKerningTest, EndlesslyRepeatedReferencesAreReadOnceWithinTheWorkLimit) 
   for (int i = 0; i < 600; ++i) gpos.featureLookups.push_back(i);
   const std::vector<std::uint8_t> table = gpos.Build();
 
-  test::TinyFontDesign design = test::BoxFont(characters);
-  design.extraTables["GPOS"] = table;
-  test::TempDir dir;
-  const wxString path = dir / "hostile.ttf";
-  ASSERT_TRUE(test::WriteTrueType(path, design));
+  const FontWithTable font(characters, "GPOS", table);
+  // The movie is made, with a warning that names the font.
+  ASSERT_TRUE(font.loaded) << font.error;
+  EXPECT_NE(font.Warnings().find((font.path + ": its kerning tables ask for more work").utf8_string()),
+            std::string::npos)
+      << font.Warnings();
 
-  fonttest::FtFace ft(path.utf8_string());
+  fonttest::FtFace ft(font.path.utf8_string());
   ASSERT_TRUE(ft.Get());
   std::vector<FT_UInt> list;
   for (int g = 1; g <= glyphs; ++g) list.push_back(static_cast<FT_UInt>(g));
@@ -260,14 +273,6 @@ TEST(FontKerningTest, EndlesslyRepeatedReferencesAreReadOnceWithinTheWorkLimit) 
   // What was read until then is kept: every pair, kerned by the lookups read.
   ASSERT_EQ(pairs.size(), list.size() * list.size());
   for (const auto& pair : pairs) EXPECT_LE(pair.second, -10);
-
-  // The movie is made, with a warning that names the font.
-  FontMovie::Face face;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::LoadFace(path, FontMovie::DefaultCharacterSet(), face, warnings, error)) << error;
-  EXPECT_TRUE(wxJoin(warnings, '\n').Contains(path + ": its kerning tables ask for more work"))
-      << wxJoin(warnings, '\n');
 }
 
 // An old 'kern' table (Apple's layout, with 32-bit lengths) whose two
@@ -291,21 +296,14 @@ TEST(FontKerningTest, ManyRepeatsOfAPairSaturateInsteadOfWrappingAround) {
       kern.S16(32767);
     }
   }
-  test::TinyFontDesign design = test::BoxFont({'A', 'V'});
-  design.extraTables["kern"] = kern.Get();
-  test::TempDir dir;
-  const wxString path = dir / "repeats.ttf";
-  ASSERT_TRUE(test::WriteTrueType(path, design));
-
-  FontMovie::Face face;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::LoadFace(path, FontMovie::DefaultCharacterSet(), face, warnings, error)) << error;
+  const FontWithTable font({'A', 'V'}, "kern", kern.Get());
+  ASSERT_TRUE(font.loaded) << font.error;
+  const FontMovie::Face& face = font.face;
   ASSERT_EQ(face.kerning.size(), 1u);
   EXPECT_EQ(face.kerning[0].left, 'A');
   EXPECT_EQ(face.kerning[0].right, 'V');
   EXPECT_EQ(face.kerning[0].adjustment, 32767);
-  EXPECT_TRUE(wxJoin(warnings, '\n').Contains("were too large for the movie and were clamped"));
+  EXPECT_NE(font.Warnings().find("were too large for the movie and were clamped"), std::string::npos);
 }
 
 }  // namespace
