@@ -10,7 +10,8 @@ seconds="${LETTERLOOM_FUZZ_SECONDS:-60}"
 start=$(date +%s)
 scripts/build-sanitize.sh letterloom_fuzz
 build_dir="${LETTERLOOM_SANITIZE_DIR:-build-sanitize}"
-work="$build_dir/fuzz-run"
+# Absolute: the targets change their working folder.
+work="$(realpath -m "$build_dir/fuzz-run")"
 rm -rf "$work"
 mkdir -p "$work"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -24,7 +25,7 @@ run_target() {
   if [ -d "tests/fuzz/corpus/$name" ]; then cp -r "tests/fuzz/corpus/$name/." "$work/$name/corpus/"; fi
   local options=()
   # The XML targets mutate with the names of the files they read.
-  case "$name" in fuzz_project_file|fuzz_effect_file) options+=(-dict=tests/fuzz/xml.dict) ;; esac
+  case "$name" in fuzz_project_file|fuzz_effect_file) options+=(-dict="$PWD/tests/fuzz/xml.dict") ;; esac
   "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "${options[@]}" -artifact_prefix="$work/$name/findings/" "$work/$name/corpus" >"$work/$name/log" 2>&1
 }
@@ -46,8 +47,8 @@ for program in "${programs[@]}"; do
   name="$(basename "$program")"
   log="$work/$name/log"
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
-  features=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | sed 's/ft: //')
+  coverage=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' "$log" | tail -1)
+  features=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' "$log" | tail -1)
   echo "$name: ${runs:-0} inputs run in ${seconds} s, coverage ${coverage:-0} edges, ${features:-0} features"
   findings=("$work/$name/findings"/*)
   if [ -e "${findings[0]}" ] || ! grep -q '^Done [0-9]* runs' "$log"; then

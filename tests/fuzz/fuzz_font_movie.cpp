@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FontMovie::Request request;
   request.folder = fuzz::Root() + "/Movies";
   request.files[FontMovie::kRegular] = file;
+  // Basic Latin only: the seeds hold a few of its letters, and a smaller set
+  // leaves time for more inputs.
+  for (std::uint32_t code = 0x20; code < 0x7F; ++code) request.characters.push_back(code);
   FontMovie::Result result;
   wxString error;
   FontMovie::Make(request, result, error);
