@@ -34,6 +34,11 @@ int AskForProjectFile(wxWindow* parent, const wxString& title, long style, wxStr
   return result;
 }
 
+// A message followed, after an empty line, by what the core said went wrong.
+wxString WithReason(const wxString& message, const wxString& reason) {
+  return reason.empty() ? message : message + "\n\n" + reason;
+}
+
 // The manual, relative to the program's folder (the working folder).
 wxString ManualPath() {
   return Platform::JoinPath(Platform::JoinPath(wxGetCwd(), "Manuals"), "Letterloom Manual W.pdf");
@@ -103,7 +108,10 @@ int LetterloomMainFrame::SaveProject(bool chooseFile, bool askFirst, bool overwr
       overwrite = true;
       continue;
     }
-    ShowMessage(_("Unable to save the project."), _("Unexpected error"), MessageSet::Error, this);
+    // The file that could not be written, and why: the user can make room or
+    // choose another place. The project stays unsaved.
+    ShowMessage(WithReason(_("Unable to save the project."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, this);
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Some error happened when saving");
   }
 
@@ -201,7 +209,10 @@ void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
 
 void LetterloomMainFrame::OnMenuPreviewcurrentprojectClick(wxCommandEvent&) {
   TRACE_MSG(TS_MESSAGE, "User requests to have a web browser preview");
-  CLetterloomCore::GetInstance()->WebBrowserPreview(wxEmptyString, false);
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  if (core->WebBrowserPreview(wxEmptyString, false) == LL_ERR_CANNOT_WRITE)
+    ShowMessage(WithReason(_("Unable to write the preview."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, this);
 }
 
 void LetterloomMainFrame::OnMenuAddtomywebClick(wxCommandEvent&) {

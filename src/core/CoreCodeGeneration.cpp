@@ -3,6 +3,7 @@
 // place it lands in (WebEscape).
 #include <wx/datetime.h>
 
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,20 @@ wxString AlignPiece(int align, const wxString& prefix, const wxString& suffix) {
 // Widened first: a stored quality of INT_MAX is written as 2147483648.
 wxString Quality(int stored) {
   return wxString::Format("%lld", static_cast<long long>(stored) + 1);
+}
+
+// The sample page's time line, "%c" of the local time. Asking the toolkit for
+// the time reads the time zone each time: every preview rewrite within one
+// second shares the text.
+const wxString& BrewedOn() {
+  static std::time_t madeAt = -1;
+  static wxString text;
+  const std::time_t now = std::time(nullptr);
+  if (now != madeAt) {
+    text = wxDateTime(now).Format("%c");
+    madeAt = now;
+  }
+  return text;
 }
 
 wxString FilterBlocks(const FontProperties& style) {
@@ -200,7 +215,7 @@ int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) 
   text << "<html>\n";
   text << "<!--      Created with Brasswing Letterloom      -->\n";
   text << "<!--" << spaces11 << Product::kHomePage << spaces11 << "-->\n";
-  text << "<!--      Brewed on: " << wxDateTime::Now().Format("%c") << "      -->\n";
+  text << "<!--      Brewed on: " << BrewedOn() << "      -->\n";
   text << "\n<head>\n";
   text << "\t<title></title>\n";
   text << "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n";

@@ -6,10 +6,13 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
+#include "platform/FolderWriter.h"
+#include "platform/PrivateFolder.h"
 
 class wxFileConfig;
 class CBasicWebServer;
@@ -115,7 +118,9 @@ class CLetterloomCore {
   // when missing) and its files folder beside it. With an empty path or
   // `embedded`: a preview save into a preview folder of the temporary folder
   // (embedded: the selected tag only); no project file is written.
-  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE.
+  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE
+  // (any file or folder of the save that could not be written; a store then
+  // writes no project file, so the previous one stays as it was).
   int SaveProject(const wxString& path, bool overwrite, bool embedded);
   // Writes the project file. 0 or LL_ERR_CANNOT_WRITE; a failed write leaves
   // the previous file untouched.
@@ -124,6 +129,9 @@ class CLetterloomCore {
                      const wxString& cssFileName, const wxString& samplePageFileName);
   // Every file the last save wrote or copied, in the order written.
   const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
+  // What made the last save fail, naming the file or folder ("path: reason");
+  // empty after a save that worked.
+  const wxString& GetLastSaveFailure() const { return m_lastSaveFailure; }
 
   // ---- Font library --------------------------------------------------------
   // One installed font: the unit of the font table.
@@ -280,6 +288,7 @@ class CLetterloomCore {
   // ---- Project files state -------------------------------------------------
   // The names and folders of one save (see SaveProject).
   struct SaveLayout {
+    bool inPreviewFolder = false;  // below the run's private preview folder
     wxString projectFile;
     wxString projectName;
     wxString baseFolder;
@@ -289,19 +298,25 @@ class CLetterloomCore {
     wxString dataFolder;
     wxString cssFileName;
     wxString cssFile;
+    wxString samplePageName;
     wxString samplePage;
     wxString fontsFolder;
   };
   // A store's layout from the chosen project file path.
   static SaveLayout StoreLayout(const wxString& path);
-  // A preview save's layout: a new preview folder in the temporary folder, or
-  // the folder of the page that the last preview save of that kind wrote.
-  SaveLayout PreviewLayout(bool embedded) const;
+  // A preview save's layout: a folder in the run's private preview folder
+  // (made on first use), or the folder of the page that the last preview
+  // save of that kind wrote.
+  SaveLayout PreviewLayout(bool embedded);
+  // Writes the web folder of a save through `writer`: the files folder, the
+  // data folder with the support files, fonts and CSS, and the sample page.
+  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE
+  // with the failure recorded.
+  int WriteWebFolder(FolderWriter& writer, const SaveLayout& layout, bool embedded,
+                     bool overwrite);
   // Copies every tag's font movie (and, unless embedded, its preview image)
   // into the fonts folder.
-  void CopyFonts(const SaveLayout& layout, bool embedded);
-  // Records a file the current save wrote.
-  void NoteWritten(const wxString& path) { m_lastSaveFiles.Add(path); }
+  void CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
   // What a project file holds, read without touching the project.
   struct ProjectFileContents {
     wxString projectName;
@@ -317,6 +332,11 @@ class CLetterloomCore {
   void RestoreTagsWithInstalledFonts();
 
   wxArrayString m_lastSaveFiles;
+  wxString m_lastSaveFailure;
+  // The run's own preview folder and the writer that keeps it up to date;
+  // both go at Release, the folder with everything in it.
+  std::unique_ptr<PrivateFolder> m_previewFolder;
+  std::unique_ptr<FolderWriter> m_previewWriter;
 
   // ---- Font library state --------------------------------------------------
   // Enters the fonts of one font folder (its files, then its foundry

@@ -43,6 +43,13 @@ wxString GetTempDir() {
   return system.empty() ? wxString(".") : system;
 }
 
+wxString GetRuntimeDir() {
+  wxString value;
+  if (wxGetEnv("XDG_RUNTIME_DIR", &value) && wxFileName(value).IsAbsolute() && wxDirExists(value))
+    return value;
+  return GetTempDir();
+}
+
 wxString GetHomeDir() { return wxGetHomeDir(); }
 
 void SetDocumentsDirOverride(const wxString& path) { DocumentsOverride() = path; }

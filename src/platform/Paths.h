@@ -16,6 +16,9 @@ wxString GetDocumentsDir();
 wxString GetProgramDir();
 // TMPDIR, TMP, TEMP, then the system's temporary folder, then ".".
 wxString GetTempDir();
+// The user's own folder for files of running programs ($XDG_RUNTIME_DIR) when
+// it is set to an existing absolute folder, else the temporary folder.
+wxString GetRuntimeDir();
 // The user's home folder.
 wxString GetHomeDir();
 

@@ -134,7 +134,11 @@ TEST_F(AppStartTest, MissingSplashImageMeansNoSplash) {
 
 TEST_F(AppStartTest, ShutDownReleasesTheCoreWhileTheTraceStillRuns) {
   Core();
+  // The live preview of the run lies in the temporary folder until the end.
+  const wxString temp = root / "tmp";
+  EXPECT_FALSE(test::ListTree(temp).empty());
   LetterloomApp::ShutDown();
+  EXPECT_EQ(wxJoin(test::ListTree(temp), ' ', '\0'), "");
   EXPECT_FALSE(TraceSystem::GetInstance()->IsInitialized());
   const wxString log = LogText();
   const int released = log.Find("...resources freed!");

@@ -7,9 +7,11 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,11 +338,51 @@ TEST_F(ProjectCommandsTest, AFailedStoreIsReportedAndNewDoesNotGoOn) {
   Send(Frame::ID_MENUITEM_NEW);
 
   ASSERT_EQ(CallKinds(), "message file message");
-  ExpectBox(dialogs->calls[2], "Unable to save the project.", "Unexpected error",
-            MessageSet::Error);
+  ExpectBox(dialogs->calls[2],
+            "Unable to save the project.\n\n" + Site("blocker/") + ": " +
+                wxSysErrorMsgStr(ENOTDIR),
+            "Unexpected error", MessageSet::Error);
   EXPECT_FALSE(core->IsProjectSaved());
   EXPECT_EQ(TagList(), "<h1> <h2>");
   EXPECT_TRUE(LogText().Contains("Some error happened when saving"));
+}
+
+TEST_F(ProjectCommandsTest, AFileThatCannotBeStoredIsNamedAndTheProjectStaysUnsaved) {
+  Open();
+  Store("Shop");
+  const std::string storedBefore = test::ReadBytes(Site("Shop.xml"));
+  ChangeColour(wxColour(0x12, 0x34, 0x56));
+  // A folder stands where the CSS goes.
+  const wxString css = Site("Shop files/letterloomdata/all.css");
+  ASSERT_TRUE(wxRemoveFile(css));
+  PutBytes(css + "/inside", "x");
+
+  Send(Frame::ID_MENUITEM_SAVE);
+
+  ASSERT_EQ(CallKinds(), "message");
+  ExpectBox(dialogs->calls[0],
+            "Unable to save the project.\n\n" + css + ": " + wxSysErrorMsgStr(EISDIR),
+            "Unexpected error", MessageSet::Error);
+  EXPECT_FALSE(core->IsProjectSaved());
+  EXPECT_TRUE(frame->GetTitle().EndsWith("(not saved)")) << frame->GetTitle();
+  EXPECT_EQ(test::ReadBytes(Site("Shop.xml")), storedBefore);
+}
+
+TEST_F(ProjectCommandsTest, APreviewThatCannotBeWrittenIsNamedAndNotOpened) {
+  Open();
+  Store("Shop");
+  // The preview of a stored project rewrites its web folder.
+  const wxString page = SamplePage("Shop");
+  ASSERT_TRUE(wxRemoveFile(page));
+  PutBytes(page + "/inside", "x");
+
+  Send(Frame::ID_MENU_PREVIEWCURRENTPROJECT);
+
+  ASSERT_EQ(CallKinds(), "message");
+  ExpectBox(dialogs->calls[0],
+            "Unable to write the preview.\n\n" + page + ": " + wxSysErrorMsgStr(EISDIR),
+            "Unexpected error", MessageSet::Error);
+  EXPECT_TRUE(launcher->addresses.empty());
 }
 
 // ---- The question before New, Open and closing ------------------------------

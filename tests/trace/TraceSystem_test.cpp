@@ -4,6 +4,9 @@
 #include <wx/filefn.h>
 #include <wx/regex.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "platform/Paths.h"
@@ -223,6 +226,56 @@ INSTANTIATE_TEST_SUITE_P(Keys, TraceKeysTest,
                                            KeyCase{true, true, false, false},
                                            KeyCase{true, false, true, false},
                                            KeyCase{false, true, false, false}));
+
+// What someone else may have put at the log file's usual name beforehand.
+enum class Planted { LinkToTheUsersFile, FileOfAnotherUser, Fifo };
+
+class PlantedLogTest : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedLogTest, TheLogGoesToAFreshFileOfItsOwn) {
+  test::TempDir dir;
+  const wxString usual = dir / "Letterloom log.txt";
+  const wxString victim = dir / "precious.txt";
+  test::PutBytes(victim, "the user's own file");
+  switch (GetParam()) {
+    case Planted::LinkToTheUsersFile:
+      ASSERT_EQ(::symlink(victim.fn_str(), usual.fn_str()), 0);
+      break;
+    case Planted::FileOfAnotherUser:
+      if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+      test::PutBytes(usual, "someone else's");
+      ASSERT_EQ(::chown(usual.fn_str(), 65534, 65534), 0);
+      break;
+    case Planted::Fifo:
+      ASSERT_EQ(::mkfifo(usual.fn_str(), 0666), 0);
+      break;
+  }
+  wxSetEnv("TMPDIR", dir.Path());
+  Platform::SetKeyStateReader([](Platform::InputKey key) { return key == Platform::InputKey::Shift; });
+  test::ScopedDialogs dialogs;
+  dialogs->messageAnswers.push_back(wxNO);
+  TraceSystem::GetInstance()->Init("Letterloom", "");
+  Platform::SetKeyStateReader(nullptr);
+  const wxString path = TraceSystem::GetInstance()->GetLogFilePath();
+  TraceSystem::GetInstance()->Uninit();
+  wxUnsetEnv("TMPDIR");
+
+  EXPECT_EQ(test::ReadBytes(victim), "the user's own file");
+  const wxString fresh = path.AfterLast('/');
+  ASSERT_EQ(path, dir / fresh);
+  ASSERT_TRUE(wxRegEx("^Letterloom log-[A-Za-z0-9]{6}\\.txt$").Matches(fresh)) << path;
+  ASSERT_EQ(dialogs->calls.size(), 1u);
+  EXPECT_TRUE(dialogs->calls[0].message.StartsWith("Saving log file at: " + path + "\n"));
+  struct stat info;
+  ASSERT_EQ(::lstat(path.fn_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_TRUE(test::ReadFileText(path).Contains("log started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedLogTest,
+                         ::testing::Values(Planted::LinkToTheUsersFile, Planted::FileOfAnotherUser,
+                                           Planted::Fifo));
 
 TEST(TraceUninitialisedTest, EveryOperationButInitReturnsNotInitialised) {
   auto* ts = TraceSystem::GetInstance();
