@@ -13,5 +13,6 @@ build_dir="${LETTERLOOM_BUILD_DIR:-build}"
 # -noreset: the server must not reset between two test programs, or one that
 # connects at that moment fails to open the display.
 (cd "$build_dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)")
+scripts/test-package.sh "$build_dir"  # the Debian package, installed, used, removed
 scripts/sanitize.sh
 scripts/fuzz.sh

@@ -215,6 +215,9 @@ class LetterloomMainFrame : public wxFrame {
   void OnTagListboxSelected(wxCommandEvent& event);
   void OnFontListboxSelected(wxCommandEvent& event);
   void OnFontListboxLeftUp(wxMouseEvent& event);
+  // Note the arrow keys and mouse buttons for the selection handler.
+  void OnFontListboxKey(wxKeyEvent& event);
+  void OnFontListboxButton(wxMouseEvent& event);
   void OnEffectChoiceSelected(wxCommandEvent& event);
   void OnUserText(wxCommandEvent& event);
   void OnFlashPlayerSize(wxSizeEvent& event);
@@ -232,6 +235,10 @@ class LetterloomMainFrame : public wxFrame {
   // One line per tag that waits for a font that is not installed:
   // "<h2>: Old Style (Type House)". Empty when none waits.
   static wxString DescribeTagsWithMissingFonts();
+  // Opens the project file at `path` in place of the current project and
+  // tells the user how it went, as File > Open does after its file dialog.
+  // Returns the core's result.
+  int OpenProjectFile(const wxString& path);
 
  private:
   void ConnectProjectCommands();

@@ -132,11 +132,17 @@ int LetterloomMainFrame::OpenProject() {
   if (SaveProject(false, true, false) != 0) TRACE_RETURN(0);
 
   // Nothing replaces the project until a file has been chosen and read.
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
   wxString path;
   if (AskForProjectFile(this, _("Open..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST, path) != wxID_OK)
     TRACE_RETURN(0);
+  OpenProjectFile(path);
+  TRACE_RETURN(0);
+}
 
+int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
+  TRACE_ENTRY();
+  TRACE_MSG(TS_MESSAGE, "Opening project " + path);
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
   const int result = core->LoadProject(path);
   if (result == LL_ERR_NOT_OUR_FILE) {
     ShowMessage(_("Invalid file format"), _("Unable to open"), MessageSet::Error, this);
@@ -159,7 +165,7 @@ int LetterloomMainFrame::OpenProject() {
     ShowMessage(_("The project has been loaded with some warnings (is any file missing?)"),
                 _("Some warnings happened"), MessageSet::Notice, this);
   }
-  TRACE_RETURN(0);
+  TRACE_RETURN(result);
 }
 
 wxString LetterloomMainFrame::DescribeTagsWithMissingFonts() {

@@ -152,6 +152,11 @@ class CLetterloomCore {
   // The font list as HTML rows; `selected` receives the row of the current
   // tag's font and is left alone when no row has it.
   int GetInstalledFontList(wxArrayString& rows, wxString& selected);
+  // The scale at which the window shows pictures (2 on a screen with two
+  // pixels per point): from 1.5 on, the rows show the pictures made at 2x
+  // where there are any, in the 1x pictures' place. Refreshes the window
+  // when the rows change. Always 0.
+  int SetFontListPictureScale(double scale);
   // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
   // and "[bolditalic]" tags in its display name; a name without any offers
   // regular, italic and bold.
@@ -363,6 +368,7 @@ class CLetterloomCore {
   };
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
+  int m_fontListPictureScale = 1;
   wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,9 +85,10 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
   m_tracing = false;
   wxLog::SetVerbose(false);
 
-  const bool wantsLog = Platform::IsKeyDown(Platform::InputKey::Shift) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Alt);
+  const bool byShift = m_logRequest == LogRequest::ByShiftKey;
+  const bool wantsLog = !byShift || (Platform::IsKeyDown(Platform::InputKey::Shift) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Alt));
   if (wantsLog) {
     // The file is opened first, so that the question names the file that is
     // written (the usual name may be taken, see TraceLogFile::Open).
@@ -94,11 +96,16 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
     FILE* file = !path.empty()
                      ? TraceLogFile::Open(path)
                      : TraceLogFile::OpenInFolder(Platform::GetTempDir(), m_appName + " log", path);
-    const int answer = Platform::GetDialogs().MessageBox(
-        _("Saving log file at: ") + path +
-            _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
-        _("Saving log"), wxYES_NO, nullptr);
-    if (answer == wxYES) wxLog::SetVerbose(true);
+    if (byShift) {
+      const int answer = Platform::GetDialogs().MessageBox(
+          _("Saving log file at: ") + path +
+              _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
+          _("Saving log"), wxYES_NO, nullptr);
+      if (answer == wxYES) wxLog::SetVerbose(true);
+    } else {
+      wxLog::SetVerbose(m_logRequest == LogRequest::Verbose);
+      std::fprintf(stderr, "%s\n", static_cast<const char*>(("Saving log file at: " + path).utf8_str()));
+    }
     if (file) {
       m_logFile = new TraceLogFile(file, path);
       wxLog::SetActiveTarget(m_logFile);

@@ -28,6 +28,11 @@ enum TraceLevel {
 constexpr int TS_RETURN_VOID = -15000;
 constexpr int TS_NOT_INITIALIZED = -14998;
 
+// How a start asks for the log file: by holding Shift (without Ctrl and
+// Alt) while the program starts, or on the command line, where no key
+// needs to reach the program (Wayland reports keys only to a focused window).
+enum class LogRequest { ByShiftKey, Plain, Verbose };
+
 class TraceSystem {
  public:
   static TraceSystem* GetInstance();
@@ -35,6 +40,9 @@ class TraceSystem {
   static void DestroyInstance();
 
   int Init(const wxString& appName, const wxString& logFilePath);
+  // Read by the next Init. A command-line request writes the log without
+  // asking and tells its place on standard error.
+  void SetLogRequest(LogRequest request) { m_logRequest = request; }
   int Uninit();
   // The source file and the operation are string literals (the macros pass
   // __FILE__ and the function's signature): they are kept as pointers and
@@ -78,6 +86,7 @@ class TraceSystem {
   wxString m_appName = "Undefined app";
   unsigned long m_buildNumber = 0;
   bool m_tracing = false;
+  LogRequest m_logRequest = LogRequest::ByShiftKey;
   std::map<std::uint32_t, std::vector<const char*>> m_threadStacks;
 };
 

@@ -613,6 +613,22 @@ TEST_P(OpenResultTest, EachResultShowsItsOwnBox) {
   EXPECT_TRUE(LogText().Contains(wxString::Format("Loading project from: %s", path)));
 }
 
+// "letterloom PATH.xml": the project named at start is opened with the same
+// boxes, and without asking for a file or about the new project.
+TEST_P(OpenResultTest, AProjectNamedAtStartShowsTheSameBox) {
+  const LoadCase& param = GetParam();
+  Open();
+  const wxString path = Prepare(param.result);
+  frame->OpenProjectFile(path);
+  if (param.text[0] == '\0') {
+    EXPECT_EQ(CallKinds(), "");
+  } else {
+    ASSERT_EQ(CallKinds(), "message");
+    ExpectBox(dialogs->calls[0], wxString::FromUTF8(param.text), param.caption, param.set);
+  }
+  if (param.result >= 0) EXPECT_EQ(core->GetProjectName(), "Shop");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Results, OpenResultTest,
     ::testing::Values(

@@ -227,6 +227,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, TraceKeysTest,
                                            KeyCase{true, false, true, false},
                                            KeyCase{false, true, false, false}));
 
+// A log asked for on the command line needs no key and asks no question;
+// the request lasts only for the Init it was made for.
+struct LogRequestCase {
+  LogRequest request;
+  bool shift;
+  bool expectFile, expectVerbose, expectQuestion;
+};
+
+class TraceLogRequestTest : public ::testing::TestWithParam<LogRequestCase> {};
+
+TEST_P(TraceLogRequestTest, CommandLineRequestWritesTheLogWithoutAsking) {
+  const LogRequestCase c = GetParam();
+  test::TempDir dir;
+  wxSetEnv("TMPDIR", dir.Path());
+  Platform::SetKeyStateReader(
+      [c](Platform::InputKey key) { return c.shift && key == Platform::InputKey::Shift; });
+  test::ScopedDialogs dialogs;
+  dialogs->messageAnswers.push_back(wxNO);
+  TraceSystem* trace = TraceSystem::GetInstance();
+  trace->SetLogRequest(c.request);
+  trace->Init("Letterloom", "");
+  trace->SetLogRequest(LogRequest::ByShiftKey);
+  Platform::SetKeyStateReader(nullptr);
+  trace->Trace(1, "v.cpp", "V", 1, TS_VERBOSE, "chatter");
+  trace->Uninit();
+  wxUnsetEnv("TMPDIR");
+
+  const wxString path = dir / "Letterloom log.txt";
+  ASSERT_EQ(wxFileExists(path), c.expectFile);
+  EXPECT_EQ(dialogs->calls.size(), c.expectQuestion ? 1u : 0u);
+  if (c.expectFile) EXPECT_EQ(test::ReadFileText(path).Contains("chatter"), c.expectVerbose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, TraceLogRequestTest,
+    ::testing::Values(LogRequestCase{LogRequest::Plain, false, true, false, false},
+                      LogRequestCase{LogRequest::Verbose, false, true, true, false},
+                      // Shift held as well: the command line decides, nothing is asked.
+                      LogRequestCase{LogRequest::Plain, true, true, false, false},
+                      LogRequestCase{LogRequest::ByShiftKey, false, false, false, false},
+                      LogRequestCase{LogRequest::ByShiftKey, true, true, false, true}));
+
 // What someone else may have put at the log file's usual name beforehand.
 enum class Planted { LinkToTheUsersFile, FileOfAnotherUser, Fifo };
 
