@@ -46,6 +46,18 @@ async function preview(style, sample, options = {}) {
   return opened;
 }
 
+// The embedded preview of one h1 whose content is `markup`: the program
+// writes its sample text as text, so the markup goes into the written page.
+async function previewWithMarkup(style, markup, options = {}) {
+  const generated = makePage(program, { embedded: true, sample: 'MARKUP', tags: [{ name: 'h1', ...SQUARES, ...style }] });
+  const html = fs.readFileSync(generated.page, 'utf8');
+  assert.ok(html.includes('<h1>MARKUP</h1>'), 'sample line not found');
+  fs.writeFileSync(generated.page, html.replace('<h1>MARKUP</h1>', `<h1>${markup}</h1>`));
+  const opened = await openPage(browser, generated, options);
+  opened.generated = generated;
+  return opened;
+}
+
 // Glyph geometry of the test fonts at `size` pixels.
 function geometry(size) {
   const u = size / swf.EM;
@@ -298,7 +310,7 @@ test('a wrapped paragraph selected with the mouse copies as written, without add
       copied: expected.replace(' back', '\nback') },
   ];
   for (const c of cases) {
-    const opened = await preview({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
+    const opened = await previewWithMarkup({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
     try {
       const page = opened.page;
       // From the start of the first line to the end of the last one (the
