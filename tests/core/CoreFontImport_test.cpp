@@ -236,7 +236,8 @@ TEST_F(FontFileImportTest, FilesOfOneFamilyBecomeOneMovieNamedAfterIt) {
   EXPECT_TRUE(failed.empty()) << Lines(failed);
   EXPECT_EQ(UserTree(),
             "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\n"
-            "Nimbus_Sans[regular].png\nNimbus_Sans[regular].swf\nPlain.swf");
+            "DejaVu_Sans[regular][bold]@2x.png\nNimbus_Sans[regular].png\n"
+            "Nimbus_Sans[regular].swf\nNimbus_Sans[regular]@2x.png\nPlain.swf");
   EXPECT_EQ(updates, 1);
   EXPECT_TRUE(LogText().Contains("Font movie made: " +
                                  Platform::JoinPath(UserFonts(), "DejaVu_Sans[regular][bold].swf")));
@@ -265,7 +266,8 @@ TEST_F(FontFileImportTest, UnusableFontFilesFailAlongsideTheOthersInListOrder) {
   files.Add(Platform::JoinPath(Picked(), "bitmap.otf"));
   ASSERT_EQ(Import(files, failed), 0);
   EXPECT_EQ(Lines(failed), files[0] + "\n" + files[1] + "\n" + files[3] + "\n" + files[4]);
-  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf\nDejaVu_Sans[regular]@2x.png");
   const wxString log = LogText();
   EXPECT_TRUE(log.Contains("No font movie could be made of Tiny Test: " + files[0] +
                            ": it has none of the characters of the character set"));
@@ -285,7 +287,8 @@ TEST_F(FontFileImportTest, ImportingAFamilyAgainReplacesItsMovie) {
   ASSERT_EQ(Import(files, failed), 0);
   EXPECT_TRUE(failed.empty());
   EXPECT_NE(test::ReadFileText(movie), "stale");
-  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf\nDejaVu_Sans[regular]@2x.png");
 }
 
 // Records each report of the import's progress and asks to stop at the first.
@@ -313,7 +316,8 @@ TEST_F(FontFileImportTest, StoppingAnImportKeepsTheFontsMadeAndNamesTheOthers) {
   for (const wxString& call : progress.calls) EXPECT_FALSE(call.Contains("Nimbus")) << call;
   EXPECT_EQ(Lines(failed), files[1]);
   EXPECT_EQ(UserTree(),
-            "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\nPlain.swf");
+            "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\n"
+            "DejaVu_Sans[regular][bold]@2x.png\nPlain.swf");
   EXPECT_EQ(updates, 1);
   EXPECT_TRUE(LogText().Contains("Import stopped by the user before Nimbus Sans"));
 }
@@ -335,7 +339,9 @@ TEST_F(FontFileImportTest, AFamilyNameOfScriptEndsAsAHarmlessName) {
   files.Add(Platform::JoinPath(Picked(), "hostile.ttf"));
   ASSERT_EQ(Import(files, failed), 0);
   ASSERT_TRUE(failed.empty()) << Lines(failed);
-  EXPECT_EQ(UserTree(), "X_+alert(document.domain)+[regular].png\nX_+alert(document.domain)+[regular].swf");
+  EXPECT_EQ(UserTree(),
+            "X_+alert(document.domain)+[regular].png\nX_+alert(document.domain)+[regular].swf\n"
+            "X_+alert(document.domain)+[regular]@2x.png");
 
   wxArrayString rows;
   wxString selected;
