@@ -24,6 +24,7 @@ class wxColourPickerEvent;
 class wxComboBox;
 class wxListBox;
 class wxMenu;
+class wxRadioButton;
 class wxScrolledWindow;
 class wxSimpleHtmlListBox;
 class wxSizer;
@@ -79,6 +80,8 @@ class LetterloomMainFrame : public wxFrame {
     ID_PANEL = 10005,
     ID_PREVIEW_PANEL = 10008,
     ID_BROWSER = 10007,
+    ID_PREVIEW_KIT_RADIO = 10112,
+    ID_PREVIEW_CSS_RADIO = 10113,
     ID_TEXT_PANEL = 10015,
     ID_USERTEXT = 10016,
     ID_LISTS_PANEL = 10078,
@@ -258,6 +261,17 @@ class LetterloomMainFrame : public wxFrame {
   // save dialog.
   void ShowHowToAddDialog();
 
+  // ---- The two deliveries: the sIFR kit or web fonts by CSS alone
+  //      (letterloommainframe_delivery.cpp) ----
+  // The row above the preview that chooses which delivery draws it, set as
+  // last chosen (and the core told so).
+  wxSizer* CreatePreviewDeliveryRow(wxWindow* parent);
+  void OnPreviewDeliveryRadio(wxCommandEvent& event);
+  // The effect panel's note, shown while a filter of the style is on that
+  // only the sIFR kit draws.
+  wxStaticText* CreateKitOnlyNote(wxWindow* parent);
+  void UpdateKitOnlyNote(const FontProperties& style);
+
   // ---- Tag, effect and font commands (letterloommainframe_tagcommands.cpp) ----
  public:
   // The tag list's context menu: "Add tag", then the delete and rename items
@@ -287,6 +301,9 @@ class LetterloomMainFrame : public wxFrame {
 
   wxToolBar* m_toolBar = nullptr;
   wxWebView* m_preview = nullptr;
+  wxRadioButton* m_previewKitRadio = nullptr;
+  wxRadioButton* m_previewCssRadio = nullptr;
+  wxStaticText* m_kitOnlyNote = nullptr;
   wxTextCtrl* m_userText = nullptr;
   wxListBox* m_tagList = nullptr;
   // Names the tags that wait for fonts; hidden while none does.
