@@ -358,7 +358,8 @@ TEST_F(FontFileImportTest, AFamilyNameOfScriptEndsAsAHarmlessName) {
     SCOPED_TRACE(file.utf8_string());
     const std::string bytes = test::ReadBytes(file);
     EXPECT_EQ(bytes.find(hostile), std::string::npos);
-    if (!file.EndsWith(".html")) continue;
+    // The web-font page draws by its style sheet and carries no script.
+    if (!file.EndsWith(".html") || file.EndsWith("-css.html")) continue;
     ++pages;
     const std::vector<std::string> scripts = test::InlineScripts(bytes);
     ASSERT_EQ(scripts.size(), 1u);
