@@ -227,6 +227,7 @@ int CLetterloomCore::UpdateFontList(bool checkForChanges) {
     TRACE_MSG(TS_MESSAGE, "Changes found in user fonts directory");
   }
   BuildFontLists();
+  RestoreTagsWithInstalledFonts();
   NotifyControlsUpdate();
   TRACE_RETURN(0);
 }
