@@ -136,6 +136,7 @@ int CLetterloomCore::Release() {
   m_selectedTag.clear();
   m_sampleText.clear();
   m_selectedEffect.clear();
+  m_undo.Clear();
 
   m_settingsFilePath.clear();
   m_systemFontFolder.clear();
@@ -147,6 +148,7 @@ int CLetterloomCore::Release() {
   m_browserPreviewPage.clear();
   m_embeddedPreviewPage.clear();
   m_previewURL.clear();
+  m_browserPreviewURL.clear();
 
   wxConfigBase::Get(true)->Flush();
   TRACE_MSG(TS_VERBOSE, "...resources freed!");

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "core/UndoHistory.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
 
@@ -71,6 +72,21 @@ class CLetterloomCore {
   int SetUserText(const wxString& text);
   int GetUserText(wxString& text);
 
+  // ---- Undo and redo -------------------------------------------------------
+  // Every change of the project (styles, fonts, effects, tags and the sample
+  // text) can be taken back and done again. A new or opened project starts
+  // with an empty history.
+  const UndoHistory& GetUndoHistory() const { return m_undo; }
+  // Takes the last change back (or does it again); the window and the
+  // preview follow, and a step that changes the project file's content marks
+  // the project unsaved. 0, or LL_ERR_GENERAL when there is nothing to do.
+  int Undo();
+  int Redo();
+  // Every change between the two calls becomes one step, as when the user
+  // drags a slider from grip to release.
+  int BeginUndoGroup();
+  int EndUndoGroup();
+
   // ---- sIFR code generation ------------------------------------------------
   // With `embedded` only the selected tag takes part, presented as an h1.
   int GetHTMLSnippet(wxString& text, bool embedded);
@@ -84,8 +100,12 @@ class CLetterloomCore {
   // Without one: the project as a preview save writes it (embedded: the
   // selected tag only). The embedded preview's address becomes the preview
   // URL; any other opens in the default browser. 0, LL_ERR_GENERAL (no server
-  // thread or port, or no page) or LL_ERR_CANNOT_WRITE (the preview save failed).
+  // thread or port, or no page), LL_ERR_CANNOT_WRITE (the preview save failed)
+  // or LL_ERR_BROWSER_NOT_STARTED (the page is served, but no browser came up
+  // to show it: GetBrowserPreviewURL has its address).
   int WebBrowserPreview(const wxString& pagePath, bool embedded);
+  // The address the last preview in the default browser was served at.
+  wxString GetBrowserPreviewURL() const { return m_browserPreviewURL; }
   // Records the size of the window's preview area and asks for a refresh.
   int SetFlashPlayerSize(int width, int height);
   // The preview content step: an empty sample text becomes a single space.
@@ -105,6 +125,24 @@ class CLetterloomCore {
   int LoadProject(const wxString& path);
   // Reads a project file into the current project (the body of LoadProject).
   int LoadXMLProject(const wxString& path);
+  // Why the last LoadXMLProject failed; None after one that did not.
+  enum class LoadProblem {
+    None,
+    Missing,      // no such file
+    Unreadable,   // the file cannot be opened
+    Empty,        // nothing in it
+    NotXml,       // not well-formed XML
+    OldFormat,    // the earlier, incompatible project format
+    EffectFile,   // an effect file, not a project
+    NotAProject,  // XML of something else
+    Incomplete,   // a project file without its project, tags or files
+    NoTags        // a project without a single tag
+  };
+  LoadProblem GetLastLoadProblem() const { return m_lastLoadProblem; }
+  // What a dropped or chosen file is, judged by its name (fonts) or by the
+  // root element of its XML (projects, effects).
+  enum class FileKind { Font, FontPreview, Project, Effect, Other };
+  static FileKind KindOfFile(const wxString& path);
   // With a path and `embedded` false: stores the project file (".xml" added
   // when missing) and its files folder beside it. With an empty path or
   // `embedded`: a preview save into a preview folder of the temporary folder
@@ -118,6 +156,9 @@ class CLetterloomCore {
                      const wxString& cssFileName, const wxString& samplePageFileName);
   // Every file the last save wrote or copied, in the order written.
   const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
+  // Every file the last store removed (font movies and pictures that no tag
+  // uses any more).
+  const wxArrayString& GetLastRemovedFiles() const { return m_lastRemovedFiles; }
 
   // ---- Font library --------------------------------------------------------
   // One installed font: the unit of the font table.
@@ -246,6 +287,30 @@ class CLetterloomCore {
   // Lets the tests set up what project files and new projects will provide.
   friend class CoreTestAccess;
 
+  // ---- Undo state ----------------------------------------------------------
+  // Records what the project change made during its lifetime did as one undo
+  // step. A change made inside another (an effect applying its style) is part
+  // of the outer one.
+  class ChangeRecord {
+   public:
+    ChangeRecord(CLetterloomCore& core, UndoHistory::Kind kind);
+    ~ChangeRecord();
+    ChangeRecord(const ChangeRecord&) = delete;
+    ChangeRecord& operator=(const ChangeRecord&) = delete;
+
+   private:
+    CLetterloomCore& m_core;
+    UndoHistory::Kind m_kind;
+    bool m_outermost;
+    ProjectState m_before;
+  };
+  ProjectState CaptureProject() const;
+  // Puts a state from the history back and shows it, as a selection would.
+  void RestoreProject(const ProjectState& state, bool changesProject);
+
+  UndoHistory m_undo;
+  int m_changeDepth = 0;
+
   TagStyleMap m_tagStyles;
   wxString m_selectedTag;
   wxString m_sampleText;
@@ -256,6 +321,7 @@ class CLetterloomCore {
   int m_previewWidth = 0;
   int m_previewHeight = 0;
   bool m_embeddedPreviewWanted = true;
+  wxString m_browserPreviewURL;
 
   // ---- Project files state -------------------------------------------------
   // The names and folders of one save (see SaveProject).
@@ -282,8 +348,13 @@ class CLetterloomCore {
   void CopyFonts(const SaveLayout& layout, bool embedded);
   // Records a file the current save wrote.
   void NoteWritten(const wxString& path) { m_lastSaveFiles.Add(path); }
+  // Removes the font movies (and their pictures) of the fonts folder that no
+  // tag of the project uses any more.
+  void RemoveUnusedFontFiles(const SaveLayout& layout);
 
   wxArrayString m_lastSaveFiles;
+  wxArrayString m_lastRemovedFiles;
+  LoadProblem m_lastLoadProblem = LoadProblem::None;
 
   // ---- Font library state --------------------------------------------------
   // Enters the fonts of one font folder (its files, then its foundry
