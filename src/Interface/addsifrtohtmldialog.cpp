@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/intl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -101,7 +102,9 @@ void CAddSIFRToHTMLDialog::CreateControls() {
 void CAddSIFRToHTMLDialog::SetCodeSnippet(const wxString& snippet) {
   TRACE_ENTRY();
   m_snippet->Clear();
-  m_snippet->SetFont(SmallFont());
+  // Code in the desktop's monospace font, so that its indentation lines up.
+  const int size = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
+  m_snippet->SetFont(wxFont(wxFontInfo(size).Family(wxFONTFAMILY_TELETYPE)));
   m_snippet->AppendText(snippet);
   m_snippet->SelectAll();
   TRACE_RETURN_VOID();
