@@ -21,6 +21,13 @@ packages=(
   fonts-go fonts-open-sans fonts-dejavu-extra fonts-crosextra-caladea fonts-league-spartan
   # More fonts that the font-movie tests read.
   fonts-tuffy
+  # GTK itself: the window code asks it about Wayland windows.
+  libgtk-3-dev
+  # The window session under a real Wayland compositor.
+  weston
+  # The Debian package: computed dependencies, and the checks of the
+  # desktop entry and the metainfo.
+  dpkg-dev file desktop-file-utils appstream
 )
 # The sIFR kit's browser tests run on Node.js; a Node.js that is already
 # installed (with its own npm) is kept.

@@ -14,3 +14,4 @@ cd "$build_dir"
 # -noreset: the server must not reset between two test programs, or one that
 # connects at that moment fails to open the display.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)"
+"$OLDPWD/scripts/test-package.sh" "$build_dir"  # the Debian package, installed, used, removed

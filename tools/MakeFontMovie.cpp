@@ -7,7 +7,7 @@
 // bold italic) is read from the font itself unless given with --regular,
 // --italic, --bold or --bolditalic. The movie is named after the font and
 // the styles inside it, e.g. Fanwood[regular][italic].swf, and gets a
-// preview picture of the same name (.png).
+// preview picture of the same name (.png, and @2x.png twice as large).
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -35,7 +35,7 @@ const char* const kUsage =
     "                          --bold, --bolditalic)\n"
     "  -l, --licence FILE      licence text: stored in the movie, written beside it\n"
     "      --chars RANGES      more characters, e.g. 0370-03FF,2190-2193\n"
-    "      --logo              also draw the foundry's logo (foundry.png)\n"
+    "      --logo              also draw the foundry's logo (foundry.png, foundry@2x.png)\n"
     "      --no-preview        no preview picture\n"
     "      --library PLAN      build every movie of a library plan\n"
     "  -h, --help              this text\n";
@@ -164,17 +164,17 @@ int main(int argc, char** argv) {
   if (!made) return Fail(error);
   for (const wxString& path : {result.moviePath, result.previewPath, result.licencePath})
     if (!path.empty()) Print(stdout, path);
+  for (const wxString& path : result.scaledPreviewPaths) Print(stdout, path);
 
   if (logo) {
     wxString logoFont = request.files[FontMovie::kRegular];
     for (const wxString& file : request.files)
       if (logoFont.empty()) logoFont = file;
-    RgbaImage image;
     const wxString path = Platform::JoinPath(wxFileName(result.moviePath).GetPath(), "foundry.png");
-    if (!FontMovie::RenderFoundryLogo(logoFont, request.foundry, image, error) ||
-        !Png::Write(path, image, error))
+    wxArrayString logos;
+    if (!FontMovie::WriteFoundryLogos(logoFont, request.foundry, path, logos, error))
       return Fail("logo: " + error);
-    Print(stdout, path);
+    for (const wxString& logoPath : logos) Print(stdout, logoPath);
   }
   return 0;
 }

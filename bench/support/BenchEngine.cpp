@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "platform/KeyState.h"
 #include "platform/Paths.h"
 #include "trace/TraceSystem.h"
@@ -25,6 +26,7 @@ BenchEngine::BenchEngine() {
   // The preview folders that Init and the style edits write go with the rest.
   wxMkdir(m_scratch + "/tmp");
   wxSetEnv("TMPDIR", m_scratch + "/tmp");
+  wxUnsetEnv("XDG_RUNTIME_DIR");
   Platform::SetKeyStateReader([](Platform::InputKey) { return false; });
   TraceSystem::GetInstance()->Init("Letterloom", wxString());
   m_core = CLetterloomCore::GetInstance();
@@ -37,6 +39,21 @@ BenchEngine::~BenchEngine() {
   TraceSystem::GetInstance()->Uninit();
   TraceSystem::DestroyInstance();
   wxFileName::Rmdir(m_scratch, wxPATH_RMDIR_RECURSIVE);
+}
+
+void PutFile(const wxString& path, std::size_t bytes) {
+  wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  const std::string data(bytes, 'x');
+  AtomicFile::WriteBytes(path, data.data(), data.size(), false);
+}
+
+void BenchEngine::PutSupportFiles() const {
+  const struct {
+    const char* name;
+    std::size_t bytes;
+  } files[] = {{"sifr-config.js", 1200}, {"sIFR-print.css", 400}, {"sIFR-screen.css", 600},
+               {"sifr.js", 32000}};
+  for (const auto& file : files) PutFile(m_scratch + "/sIFR/" + file.name, file.bytes);
 }
 
 int RunBenchmarks(int argc, char** argv) {

@@ -84,8 +84,12 @@ int Build(CLetterloomCore& core, const wxString& file, std::ostream& out, std::o
   const int saved = core.SaveProject(file, true, false);
   for (const wxString& written : core.GetLastSaveFiles()) out << "wrote " << Text(written) << "\n";
   if (saved < 0) {
-    err << kPrefix << "cannot write the web folder or the project file of " << Text(file)
-        << " (error " << saved << "; is the folder writable and is there space left?)\n";
+    const wxString failure = core.GetLastSaveFailure();
+    err << kPrefix << "cannot write "
+        << (failure.empty() ? "the web folder or the project file of " + Text(file)
+                            : Text(failure))
+        << " (error " << saved << "); " << Text(file)
+        << " was left as it was\n";
     return 1;
   }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/DisplayServer.h"
 #include "platform/Paths.h"
 #include "trace/TraceSystem.h"
 #include "wxIncludes.h"
@@ -239,6 +240,12 @@ void CDailytipDialog::OnPaint(wxPaintEvent& WXUNUSED(event)) {
 
 void CDailytipDialog::OnLeftDown(wxMouseEvent& event) {
   TRACE_ENTRY();
+  // Where the compositor places windows, only it can move one: it is asked
+  // to take over the drag.
+  if (!Platform::PositionsHonoured() && Platform::BeginInteractiveMove(*this)) {
+    TRACE_MSG(TS_MESSAGE, "Tip of the day moved by the compositor");
+    TRACE_RETURN_VOID();
+  }
   if (!HasCapture()) CaptureMouse();
   const wxPoint pointer = ClientToScreen(event.GetPosition());
   const wxPoint position = GetPosition();

@@ -3,13 +3,16 @@
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/frame.h>
 #include <wx/splash.h>
+#include <wx/toolbar.h>
 
 #include "Interface/ToolkitDialogs.h"
 #include "Interface/dailytipdialog.h"
 #include "Interface/letterloommainframe.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
+#include "platform/DisplayServer.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
@@ -18,9 +21,14 @@ wxBEGIN_EVENT_TABLE(LetterloomApp, wxApp)
   EVT_ACTIVATE_APP(LetterloomApp::OnActivateApp)
 wxEND_EVENT_TABLE()
 
+StartOptions LetterloomApp::ms_startOptions;
+
+void LetterloomApp::SetStartOptions(const StartOptions& options) { ms_startOptions = options; }
+
 bool LetterloomApp::OnInit() {
   // Installed before the trace system starts: its start may ask a question.
   Platform::SetDialogs(std::make_unique<ToolkitDialogs>());
+  TraceSystem::GetInstance()->SetLogRequest(ms_startOptions.log);
   TraceSystem::GetInstance()->Init(Product::kAppName, wxString());
   TRACE_ENTRY();
   SetAppName(Product::kAppName);
@@ -34,12 +42,22 @@ bool LetterloomApp::OnInit() {
   // operations then report that they are not initialised.
   CLetterloomCore::GetInstance()->Init();
 
-  m_mainFrame = CreateMainWindow();
+  wxSize visibleSize;
+  m_mainFrame = CreateMainWindow(&visibleSize);
   m_mainFrame->Show(true);
+  KeepSizeVisible(*m_mainFrame, visibleSize);
   SetTopWindow(m_mainFrame);
   SetExitOnFrameDelete(true);
 
   ShowTipOfTheDay(m_mainFrame, splash);
+
+  // A project named on the command line (a file manager's "open with")
+  // opens once the window is up, with the messages of File > Open.
+  if (!ms_startOptions.projectPath.empty()) {
+    const wxString project = ms_startOptions.projectPath;
+    LetterloomMainFrame* frame = m_mainFrame;
+    CallAfter([frame, project] { frame->OpenProjectFile(project); });
+  }
 
   TRACE_RETURN_CODE(1, wxString());
   return true;
@@ -93,15 +111,29 @@ wxSplashScreen* LetterloomApp::ShowSplash() {
   return splash;
 }
 
-LetterloomMainFrame* LetterloomApp::CreateMainWindow() {
+LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize) {
   TRACE_ENTRY();
   auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768));
-  ApplyStoredGeometry(*frame);
+  const wxSize size = ApplyStoredGeometry(*frame);
+  if (visibleSize) *visibleSize = size;
   TRACE_RETURN_CODE(0, wxString());
   return frame;
 }
 
-void LetterloomApp::ApplyStoredGeometry(wxTopLevelWindow& window) {
+wxSize LetterloomApp::FirstStartSize(wxTopLevelWindow& window) {
+  wxSize size(1024, 768);
+  // Wider where the toolbar's tools need more, so that none of them starts
+  // out in the toolbar's overflow menu.
+  if (auto* frame = wxDynamicCast(&window, wxFrame)) {
+    if (wxToolBar* tools = frame->GetToolBar()) {
+      const int frameWidth = window.GetSize().x - window.GetClientSize().x;
+      size.x = wxMax(size.x, tools->GetBestSize().x + frameWidth);
+    }
+  }
+  return size;
+}
+
+wxSize LetterloomApp::ApplyStoredGeometry(wxTopLevelWindow& window) {
   TRACE_ENTRY();
   // All four values are read first: resizing the window stores its geometry
   // again, which would overwrite the position before it is read.
@@ -111,10 +143,14 @@ void LetterloomApp::ApplyStoredGeometry(wxTopLevelWindow& window) {
   long x = config->ReadLong("windowposx", -1);
   long y = config->ReadLong("windowposy", -1);
 
-  if (width < 0 || height < 0) window.SetSize(1024, 768);
-  else window.SetSize(static_cast<int>(width), static_cast<int>(height));
+  const wxSize size = width < 0 || height < 0
+                         ? FirstStartSize(window)
+                         : wxSize(static_cast<int>(width), static_cast<int>(height));
+  window.SetSize(size);
 
-  if (x < 0 || y < 0) {
+  if (!Platform::PositionsHonoured()) {
+    // The compositor places the window; a stored position means nothing there.
+  } else if (x < 0 || y < 0) {
     window.Centre(wxBOTH);
   } else {
     // Thousandths of the display; the corner stays in its upper left 9/10.
@@ -124,6 +160,18 @@ void LetterloomApp::ApplyStoredGeometry(wxTopLevelWindow& window) {
     Platform::GetDisplayInfo(displayWidth, displayHeight, depth);
     window.Move(static_cast<int>(displayWidth * x / 1000),
                 static_cast<int>(displayHeight * y / 1000));
+  }
+  TRACE_RETURN_CODE(0, wxString());
+  return window.GetSize();
+}
+
+void LetterloomApp::KeepSizeVisible(wxTopLevelWindow& window, const wxSize& size) {
+  TRACE_ENTRY();
+  const wxSize visible = Platform::VisibleFrameSize(window);
+  if (visible != size) {
+    TRACE_MSG(TS_MESSAGE, wxString::Format("Window shows as %dx%d; sized to show as %dx%d",
+                                           visible.x, visible.y, size.x, size.y));
+    Platform::SetVisibleFrameSize(window, size);
   }
   TRACE_RETURN_VOID();
 }

@@ -5,6 +5,8 @@
 // user comes back to the program, and takes everything down in reverse order.
 #include <wx/app.h>
 
+#include "Interface/StartOptions.h"
+
 class CDailytipDialog;
 class LetterloomMainFrame;
 class wxWindow;
@@ -25,11 +27,21 @@ class LetterloomApp : public wxApp {
   // The splash window with the archive's splash image, or nullptr when the
   // image cannot be loaded.
   static wxSplashScreen* ShowSplash();
+  // What main() read from the command line; OnInit acts on it.
+  static void SetStartOptions(const StartOptions& options);
+
   // Creates the main window and gives it its stored size and position.
-  static LetterloomMainFrame* CreateMainWindow();
-  // Stored size (default 1024 x 768) and position (per mille of the display,
-  // at most 900; centred by default) from the settings.
-  static void ApplyStoredGeometry(wxTopLevelWindow& window);
+  static LetterloomMainFrame* CreateMainWindow(wxSize* visibleSize = nullptr);
+  // The first start's size: 1024 x 768, wider when the toolbar needs it.
+  static wxSize FirstStartSize(wxTopLevelWindow& window);
+  // Stored size (default: the first start's size) and position (per mille
+  // of the display, at most 900; centred by default) from the settings.
+  // Where the display server places windows itself, the position is left
+  // to it. Returns the size given, which is the size the user is to see.
+  static wxSize ApplyStoredGeometry(wxTopLevelWindow& window);
+  // Once the window is shown: where the toolkit counts shadows into a
+  // window's size, sizes it again so that the user sees `size`.
+  static void KeepSizeVisible(wxTopLevelWindow& window, const wxSize& size);
   // The tip of the day over the main window: always made, shown when the
   // "showdailytips" setting is on, and then the splash (if any) goes at once.
   static CDailytipDialog* ShowTipOfTheDay(wxWindow* mainWindow, wxSplashScreen* splash);
@@ -40,6 +52,7 @@ class LetterloomApp : public wxApp {
   void OnActivateApp(wxActivateEvent& event);
 
   LetterloomMainFrame* m_mainFrame = nullptr;
+  static StartOptions ms_startOptions;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -31,6 +31,7 @@
 #include "Interface/NumberText.h"
 #include "style/FontProperties.h"
 #include "style/ValueText.h"
+#include "platform/DisplayServer.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
 
@@ -171,10 +172,18 @@ void LetterloomMainFrame::CreateMenus() {
   menuBar->Append(effectsMenu, _("&Effects"));
 
   wxMenu* fontsMenu = new wxMenu;
-  fontsMenu->Append(ID_MENUITEM_IMPORTFONTS, _("&Import fonts\tCtrl+Shift+F"), wxEmptyString);
+  // The font buttons' pictures mark their menu items too; the toolkit
+  // takes a menu item's picture only before the item is added.
+  const auto pictureItem = [fontsMenu](int id, const wxString& label, const char* imageName) {
+    auto* item = new wxMenuItem(fontsMenu, id, label);
+    wxBitmapBundle picture;
+    if (GetBundleFromZip(imageName, GetDataArchivePath(), picture) == 0) item->SetBitmap(picture);
+    fontsMenu->Append(item);
+  };
+  pictureItem(ID_MENUITEM_IMPORTFONTS, _("&Import fonts\tCtrl+Shift+F"), "16x16ImportFont.png");
   fontsMenu->Append(ID_MENUITEM_REFRESHFONTLIST, _("&Refresh font list\tCtrl+R"), wxEmptyString);
-  fontsMenu->Append(ID_MENUITEM_GLYPHKILN, _("&Brasswing Glyphkiln...\tCtrl+Shift+M"),
-                    wxEmptyString);
+  pictureItem(ID_MENUITEM_GLYPHKILN, _("&Brasswing Glyphkiln...\tCtrl+Shift+M"),
+              "16x16Glyphkiln.png");
   menuBar->Append(fontsMenu, _("F&onts"));
 
   wxMenu* webMenu = new wxMenu;
@@ -519,6 +528,14 @@ void LetterloomMainFrame::CreateControls() {
   InstallDropTargets();
   Bind(wxEVT_CHAR_HOOK, &LetterloomMainFrame::OnShortcutKey, this);
 
+  // The font list's pictures at the window's scale, and again when the
+  // window moves to a screen of another scale.
+  CLetterloomCore::GetInstance()->SetFontListPictureScale(GetContentScaleFactor());
+  Bind(wxEVT_DPI_CHANGED, [this](wxDPIChangedEvent& event) {
+    CLetterloomCore::GetInstance()->SetFontListPictureScale(GetContentScaleFactor());
+    event.Skip();
+  });
+
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
                                                         &LetterloomMainFrame::UpdateFlashCB, this);
@@ -735,8 +752,9 @@ void LetterloomMainFrame::OnFoldFilterGroup(wxCommandEvent& event) {
 void LetterloomMainFrame::LoadArchiveImages() {
   const wxString archive = GetDataArchivePath();
   for (const ImageSlot& slot : kImageSlots) {
-    wxBitmap image;
-    if (GetBitmapFromZip(slot.imageName, archive, image) < 0) continue;
+    // Drawn from the SVG sources, so they stay sharp at every scale.
+    wxBitmapBundle image;
+    if (GetBundleFromZip(slot.imageName, archive, image) < 0) continue;
     if (slot.onToolBar) {
       m_toolBar->SetToolNormalBitmap(slot.id, image);
     } else if (auto* button = wxDynamicCast(FindWindow(slot.id), wxBitmapButton)) {
@@ -1009,10 +1027,17 @@ void LetterloomMainFrame::StoreGeometry() {
   wxConfigBase* config = wxConfigBase::Get();
   if (!config) return;
   const wxPoint position = GetPosition();
-  const wxSize size = GetSize();
-  if (screenWidth > 0) config->Write("windowposx", static_cast<long>(position.x) * 1000 / screenWidth);
-  if (screenHeight > 0)
-    config->Write("windowposy", static_cast<long>(position.y) * 1000 / screenHeight);
+  // The size the user sees: shadows the toolkit counts in are left out, and
+  // added again when the size is restored.
+  const wxSize size = Platform::VisibleFrameSize(*this);
+  // Where the compositor places windows the program never learns where its
+  // window is: the position stored on another display server stays.
+  if (Platform::PositionsHonoured()) {
+    if (screenWidth > 0)
+      config->Write("windowposx", static_cast<long>(position.x) * 1000 / screenWidth);
+    if (screenHeight > 0)
+      config->Write("windowposy", static_cast<long>(position.y) * 1000 / screenHeight);
+  }
   config->Write("windowsizew", static_cast<long>(size.x));
   config->Write("windowsizeh", static_cast<long>(size.y));
 }

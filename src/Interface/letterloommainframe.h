@@ -271,6 +271,9 @@ class LetterloomMainFrame : public wxFrame {
   void OnTagListboxSelected(wxCommandEvent& event);
   void OnFontListboxSelected(wxCommandEvent& event);
   void OnFontListboxLeftUp(wxMouseEvent& event);
+  // Note the arrow keys and mouse buttons for the selection handler.
+  void OnFontListboxKey(wxKeyEvent& event);
+  void OnFontListboxButton(wxMouseEvent& event);
   void OnEffectChoiceSelected(wxCommandEvent& event);
   void OnUserText(wxCommandEvent& event);
   void OnFlashPlayerSize(wxSizeEvent& event);

@@ -124,6 +124,17 @@ void LetterloomMainFrame::ConnectEditingHandlers() {
 
   m_fontList->Bind(wxEVT_LEFT_UP, &LetterloomMainFrame::OnFontListboxLeftUp, this);
   m_fontList->Bind(wxEVT_RIGHT_UP, &LetterloomMainFrame::OnFontListboxLeftUp, this);
+  // The font list's selection handler asks how the row was reached; where
+  // the toolkit cannot tell, the list's own events say it.
+  for (const auto& type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP})
+    m_fontList->Bind(type, &LetterloomMainFrame::OnFontListboxKey, this);
+  for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP,
+                                 wxEVT_RIGHT_DOWN, wxEVT_RIGHT_DCLICK, wxEVT_RIGHT_UP})
+    m_fontList->Bind(type, &LetterloomMainFrame::OnFontListboxButton, this);
+  m_fontList->Bind(wxEVT_KILL_FOCUS, [](wxFocusEvent& event) {
+    Platform::ForgetNotedKeys();
+    event.Skip();
+  });
   m_fontSize->Bind(wxEVT_KILL_FOCUS, &LetterloomMainFrame::OnFontsizecomboboxKillFocus, this);
 }
 
@@ -525,6 +536,27 @@ void LetterloomMainFrame::OnFontListboxSelected(wxCommandEvent& event) {
   CLetterloomCore::GetInstance()->SelectInstalledFont(row, byMouse,
                                                       Platform::IsKeyDown(InputKey::UpArrow),
                                                       Platform::IsKeyDown(InputKey::DownArrow));
+  event.Skip();
+}
+
+void LetterloomMainFrame::OnFontListboxKey(wxKeyEvent& event) {
+  const bool down = event.GetEventType() == wxEVT_KEY_DOWN;
+  switch (event.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_NUMPAD_UP: Platform::NoteKeyEvent(Platform::InputKey::UpArrow, down); break;
+    case WXK_DOWN:
+    case WXK_NUMPAD_DOWN: Platform::NoteKeyEvent(Platform::InputKey::DownArrow, down); break;
+    default: break;
+  }
+  event.Skip();
+}
+
+void LetterloomMainFrame::OnFontListboxButton(wxMouseEvent& event) {
+  const bool down = event.ButtonDown() || event.ButtonDClick();
+  if (event.GetButton() == wxMOUSE_BTN_LEFT)
+    Platform::NoteKeyEvent(Platform::InputKey::LeftButton, down);
+  else if (event.GetButton() == wxMOUSE_BTN_RIGHT)
+    Platform::NoteKeyEvent(Platform::InputKey::RightButton, down);
   event.Skip();
 }
 

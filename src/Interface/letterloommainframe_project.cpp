@@ -38,18 +38,23 @@ int AskForProjectFile(wxWindow* parent, const wxString& title, long style, wxStr
   return result;
 }
 
+// A message followed, after an empty line, by what the core said went wrong.
+wxString WithReason(const wxString& message, const wxString& reason) {
+  return reason.empty() ? message : message + "\n\n" + reason;
+}
+
 // Tells the user when a preview could not be shown, and why.
 void ReportPreview(wxWindow* parent, int result) {
   if (result >= 0) return;
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
   if (result == LL_ERR_BROWSER_NOT_STARTED) {
     ShowMessage(_("The web browser could not be started to show the preview.\n\nThe preview is "
                   "ready: open this address in a web browser yourself:\n") +
-                    CLetterloomCore::GetInstance()->GetBrowserPreviewURL(),
+                    core->GetBrowserPreviewURL(),
                 _("Preview"), MessageSet::Notice, parent);
   } else if (result == LL_ERR_CANNOT_WRITE) {
-    ShowMessage(_("The preview could not be written to the temporary folder (is the disk "
-                  "full?)."),
-                _("Preview"), MessageSet::Error, parent);
+    ShowMessage(WithReason(_("Unable to write the preview."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, parent);
   } else {
     ShowMessage(_("The preview could not be started: the local web server did not come up."),
                 _("Preview"), MessageSet::Error, parent);
@@ -131,7 +136,10 @@ int LetterloomMainFrame::SaveProject(bool chooseFile, bool askFirst, bool overwr
       overwrite = true;
       continue;
     }
-    ShowMessage(_("Unable to save the project."), _("Unexpected error"), MessageSet::Error, this);
+    // The file that could not be written, and why: the user can make room or
+    // choose another place. The project stays unsaved.
+    ShowMessage(WithReason(_("Unable to save the project."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, this);
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Some error happened when saving");
   }
 
@@ -157,8 +165,7 @@ int LetterloomMainFrame::OpenProject() {
   wxString path;
   if (AskForProjectFile(this, _("Open..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST, path) != wxID_OK)
     TRACE_RETURN(0);
-
-  ReportOpenResult(core->LoadProject(path), path);
+  OpenProjectFile(path);
   TRACE_RETURN(0);
 }
 

@@ -94,6 +94,7 @@ void LetterloomMainFrame::OnClearRecentProjects(wxCommandEvent&) {
 
 int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
   TRACE_ENTRY();
+  TRACE_MSG(TS_MESSAGE, "Opening project " + path);
   if (SaveProject(false, true, false) != 0) TRACE_RETURN(LL_ERR_USER_CANCELLED);
   CLetterloomCore* core = CLetterloomCore::GetInstance();
   const int result = core->LoadProject(path);

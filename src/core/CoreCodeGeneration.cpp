@@ -2,6 +2,7 @@
 // CSS file and the sample page. Values go in as they are, without escaping.
 #include <wx/datetime.h>
 
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,19 @@ wxString LetterSpacing(const FontProperties& style) {
   return FromDecimal(style.letterspacing, 2) + "px";
 }
 wxString LineHeight(const FontProperties& style) { return FromDecimal(style.lineheight, 2) + "em"; }
+// The sample page's time line, "%c" of the local time. Asking the toolkit for
+// the time reads the time zone each time: every preview rewrite within one
+// second shares the text.
+const wxString& BrewedOn() {
+  static std::time_t madeAt = -1;
+  static wxString text;
+  const std::time_t now = std::time(nullptr);
+  if (now != madeAt) {
+    text = wxDateTime(now).Format("%c");
+    madeAt = now;
+  }
+  return text;
+}
 
 wxString FilterBlocks(const FontProperties& style) {
   wxArrayString blocks;
@@ -202,7 +216,7 @@ int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) 
   text << "<html>\n";
   text << "<!--      Created with Brasswing Letterloom      -->\n";
   text << "<!--" << spaces11 << Product::kHomePage << spaces11 << "-->\n";
-  text << "<!--      Brewed on: " << wxDateTime::Now().Format("%c") << "      -->\n";
+  text << "<!--      Brewed on: " << BrewedOn() << "      -->\n";
   text << "\n<head>\n";
   text << "\t<title></title>\n";
   text << "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n";

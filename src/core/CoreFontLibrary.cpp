@@ -10,6 +10,8 @@
 #include "core/FontNames.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
+#include "fontmovie/FontMovie.h"
+#include "fontmovie/PngWriter.h"
 #include "platform/Launcher.h"
 #include "platform/Paths.h"
 
@@ -52,13 +54,23 @@ wxString HeadingRow(const wxString& heading) {
          heading + "</b></font></TD></tr></TABLE>";
 }
 
-wxString LogoHeadingRow(const wxString& logoPath) {
-  return "<TABLE BGCOLOR=\"" + kHeadingColour +
-         "\" cellspacing=0 cellpadding=0 BORDER=5><tr><TD WIDTH=2500 VALIGN=MIDDLE><IMG SRC=\"" +
-         logoPath + "\"></TD></tr></TABLE>";
+// The IMG tag of a picture beside the fonts. At a scale of 2 the picture
+// made at twice the size stands in the 1x picture's box, pixel for pixel.
+wxString PictureTag(const wxString& picture, int scale) {
+  const wxString scaled = FontMovie::ScaledPictureName(picture, scale);
+  int width = 0, height = 0;
+  if (scale > 1 && wxFileExists(scaled) && Png::ReadSize(picture, width, height))
+    return wxString::Format("<IMG SRC=\"%s\" WIDTH=%d HEIGHT=%d>", scaled, width, height);
+  return "<IMG SRC=\"" + picture + "\">";
 }
 
-wxString FontRow(const wxString& path, const wxString& shownName) {
+wxString LogoHeadingRow(const wxString& logoPath, int scale) {
+  return "<TABLE BGCOLOR=\"" + kHeadingColour +
+         "\" cellspacing=0 cellpadding=0 BORDER=5><tr><TD WIDTH=2500 VALIGN=MIDDLE>" +
+         PictureTag(logoPath, scale) + "</TD></tr></TABLE>";
+}
+
+wxString FontRow(const wxString& path, const wxString& shownName, int scale) {
   const int dot = path.Find('.', true);
   const wxString preview = (dot == wxNOT_FOUND ? path : path.Left(dot)) + ".png";
   wxString row = kFontRowStart + path +
@@ -66,7 +78,7 @@ wxString FontRow(const wxString& path, const wxString& shownName) {
                  "VALIGN=MIDDLE><font size=2>" +
                  shownName;
   if (wxFileExists(preview))
-    row += "</font></TD><TD VALIGN=MIDDLE><IMG SRC=\"" + preview + "\"></TD></tr></TABLE>";
+    row += "</font></TD><TD VALIGN=MIDDLE>" + PictureTag(preview, scale) + "</TD></tr></TABLE>";
   else
     row += "</font></TD><TD VALIGN=MIDDLE><font size=2 color=gray><i>" +
            wxString(_("Custom Font, Preview Not Available")) + "</i></font></TD></tr></TABLE>";
@@ -234,6 +246,20 @@ int CLetterloomCore::GetInstalledFontList(wxArrayString& rows, wxString& selecte
   TRACE_RETURN(0);
 }
 
+int CLetterloomCore::SetFontListPictureScale(double scale) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  // The pictures come at 1x and 2x; 1.5x shows the sharper 2x ones reduced.
+  const int pictureScale = scale >= 1.5 ? 2 : 1;
+  if (pictureScale != m_fontListPictureScale) {
+    TRACE_MSG(TS_MESSAGE, wxString::Format("Font list pictures at %dx", pictureScale));
+    m_fontListPictureScale = pictureScale;
+    m_fontRows.clear();
+    NotifyControlsUpdate();
+  }
+  TRACE_RETURN(0);
+}
+
 void CLetterloomCore::RenderFontRows() {
   // Rendered once per table: the window asks for the rows after every edit,
   // and each row looks on disk for its preview picture.
@@ -251,14 +277,15 @@ void CLetterloomCore::RenderFontRows() {
     if (!isMyFonts && !group.second.empty()) {
       const wxString logo =
           Platform::JoinPath(FontNames::ParentOf(group.second.begin()->second), "foundry.png");
-      if (wxFileExists(logo)) headingRow = LogoHeadingRow(logo);
+      if (wxFileExists(logo)) headingRow = LogoHeadingRow(logo, m_fontListPictureScale);
     }
     target.push_back({headingRow, wxString(), wxString()});
 
     for (const auto& font : group.second) {
       if (font.first.empty()) continue;
       target.push_back(
-          {FontRow(font.second, font.first.BeforeFirst('[')), group.first, font.first});
+          {FontRow(font.second, font.first.BeforeFirst('['), m_fontListPictureScale), group.first,
+           font.first});
     }
     if (!isMyFonts) target.push_back({MoreFontsRow(heading), wxString(), wxString()});
   }

@@ -128,6 +128,11 @@ int CLetterloomCore::Release() {
   // Each stop waits until the server's thread has ended and freed it.
   for (CBasicWebServer* server : m_webServers) server->StopAndWait();
   m_webServers.clear();
+  // Nothing serves the previews any more: their folder goes with this run.
+  m_previewWriter.reset();
+  m_previewFolder.reset();
+  m_lastSaveFiles.clear();
+  m_lastSaveFailure.clear();
 
   m_supportFiles.clear();
   m_standardTags.clear();

@@ -9,8 +9,6 @@
 #include <wx/xml/xml.h>
 
 #include <cctype>
-#include <cstdint>
-#include <ctime>
 #include <set>
 
 #include "BuildInfo.h"
@@ -36,6 +34,8 @@ const wxString kSupportFolder = "sIFR";
 const wxString kFilesFolderSuffix = " files/";
 const wxString kEmbeddedPreviewStem = "ltmembeddedpreview";
 const wxString kBrowserPreviewStem = "ltmpreview";
+// The run's private folder that holds both kinds of preview.
+const wxString kPreviewFolderStem = "letterloom-preview-";
 
 // A relative path is taken from the working folder, so that a project file
 // given as a bare name never puts its web folder at the root of the disk.
@@ -171,27 +171,35 @@ CLetterloomCore::SaveLayout CLetterloomCore::StoreLayout(const wxString& path) {
   return layout;
 }
 
-CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) const {
+CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
   SaveLayout layout;
   const wxString& page = embedded ? m_embeddedPreviewPage : m_browserPreviewPage;
   if (page.empty()) {
-    const std::uint32_t seconds = static_cast<std::uint32_t>(std::time(nullptr));
-    const wxString folder =
-        Platform::GetTempDir() + wxFILE_SEP_PATH +
-        (embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem) +
-        wxString::Format("%ld", static_cast<long>(seconds));
-    layout.projectName = folder.AfterLast(wxFILE_SEP_PATH);
-    layout.baseFolder = folder.BeforeLast(wxFILE_SEP_PATH) + "/";
+    // Previews of this run live in a folder of its own that nobody else can
+    // have prepared, so no file of the preview can lead elsewhere.
+    if (!m_previewFolder || !m_previewFolder->IsOk()) {
+      m_previewWriter.reset();
+      m_previewFolder = std::make_unique<PrivateFolder>(kPreviewFolderStem);
+      if (!m_previewFolder->IsOk()) return layout;
+    }
+    if (!m_previewWriter)
+      m_previewWriter =
+          std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
+    layout.inPreviewFolder = true;
+    layout.projectName = embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem;
+    layout.baseFolder = m_previewFolder->Path() + "/";
   } else {
     // ".../name files/name.html" -> ".../name files" -> ".../name".
     const wxString named = page.BeforeLast('/').BeforeLast(' ');
+    layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + "/");
     layout.projectName = named.AfterLast('/');
     layout.baseFolder = named.BeforeLast('/') + "/";
   }
   return layout;
 }
 
-void CLetterloomCore::CopyFonts(const SaveLayout& layout, bool embedded) {
+void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded) {
+  const wxString fontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
   // Tags in one font share one copy.
   std::set<wxString> copied;
   for (const auto& entry : m_tagStyles) {
@@ -200,36 +208,40 @@ void CLetterloomCore::CopyFonts(const SaveLayout& layout, bool embedded) {
       continue;
     }
     if (embedded && entry.first != m_selectedTag) continue;
-    if (!wxDirExists(layout.fontsFolder)) wxMkdir(layout.fontsFolder);
+    if (!writer.MakeFolder(fontsFolder)) return;
 
     const wxString movie = SifrCode::FontMovieFileName(entry.second);
     if (!copied.insert(movie).second) continue;
     wxString source;
     FindInstalledFont(entry.second.foundry, entry.second.font, source);
-    const wxString target = layout.fontsFolder + movie;
-    if (AtomicFile::Copy(source, target))
-      NoteWritten(target);
-    else
-      TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " + target);
-    if (embedded) continue;
+    if (writer.Copy(source, fontsFolder + movie) == FolderWriter::CopyResult::kSourceMissing)
+      TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " +
+                                writer.FullPath(fontsFolder + movie));
+    if (embedded || source.empty()) continue;
 
     // The preview image is optional: a font without one is fine.
     wxFileName image(source);
     image.SetExt("png");
-    const wxString imageTarget = layout.fontsFolder + movie.Left(movie.length() - 4) + ".png";
-    if (!source.empty() && AtomicFile::Copy(image.GetFullPath(), imageTarget))
-      NoteWritten(imageTarget);
+    writer.Copy(image.GetFullPath(), fontsFolder + movie.Left(movie.length() - 4) + ".png");
   }
 }
 
 void CLetterloomCore::RemoveUnusedFontFiles(const SaveLayout& layout) {
   std::set<wxString> used;
   for (const auto& entry : m_tagStyles)
-    if (IsProjectTag(entry)) used.insert(FontNames::BaseName(SifrCode::FontMovieFileName(entry.second)));
+    if (IsProjectTag(entry))
+      used.insert(FontNames::BaseName(SifrCode::FontMovieFileName(entry.second)));
+  // The folders on the way were written without following links; should a
+  // link stand there now, what it points to is none of this project's.
+  // (Without its last separator, or the check would go through the link.)
+  for (const wxString& path : {layout.filesFolder, layout.dataFolder, layout.fontsFolder}) {
+    const wxString folderItself = wxFileName::DirName(path).GetPath();
+    if (!wxFileName::Exists(folderItself, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW)) return;
+  }
   wxDir folder;
   {
     wxLogNull quiet;
-    if (!wxDirExists(layout.fontsFolder) || !folder.Open(layout.fontsFolder)) return;
+    if (!folder.Open(layout.fontsFolder)) return;
   }
   // Only what a save puts there: movies and their pictures. Anything else
   // the user keeps in the folder stays.
@@ -252,6 +264,51 @@ void CLetterloomCore::RemoveUnusedFontFiles(const SaveLayout& layout) {
   }
 }
 
+int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layout,
+                                    bool embedded, bool overwrite) {
+  TRACE_ENTRY();
+  writer.StartRound();
+  const auto failed = [&]() {
+    m_lastSaveFailure = writer.FailedPath() + ": " + writer.FailureReason();
+    m_lastSaveFiles = writer.Written();
+    return m_lastSaveFailure;
+  };
+  if (writer.Failed())
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create base directory " + failed());
+
+  bool existed = false;
+  if (!writer.MakeFolder(layout.relativeFilesFolder, &existed))
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create data base directory " + failed());
+  if (existed && !overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "Data base dir already exists");
+  if (!writer.MakeFolder(layout.relativeDataFolder, &existed))
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create HTML data directory " + failed());
+  if (existed && !overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "HTML data dir already exists");
+
+  // A missing support file (a program folder without sIFR/) is no error.
+  for (const wxString& file : m_supportFiles)
+    writer.Copy(Platform::JoinPath(kSupportFolder, file), layout.relativeDataFolder + file);
+
+  CopyFonts(writer, layout, embedded);
+
+  wxString text;
+  if (GetCSSCode(text, embedded) < 0)
+    TRACE_MSG(TS_ERROR, "Unable to get CSS sample code");
+  else if (!writer.WriteText(layout.relativeDataFolder + layout.cssFileName, text))
+    TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
+
+  if (GetHTMLSampleCodeForBrowser(text, embedded) < 0)
+    TRACE_MSG(TS_ERROR, "Unable to get HTML sample code");
+  else if (!writer.WriteText(layout.relativeFilesFolder + layout.samplePageName, text))
+    TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
+
+  // Any file of the web folder that could not be written fails the save
+  // before the project file, so the previous project file stays as it was.
+  if (writer.Failed()) TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to write " + failed());
+  m_lastSaveFiles = writer.Written();
+  m_lastSaveFailure.clear();
+  TRACE_RETURN(0);
+}
+
 int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
@@ -259,6 +316,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   if (preview) overwrite = true;
   m_lastSaveFiles.clear();
   m_lastRemovedFiles.clear();
+  m_lastSaveFailure.clear();
 
   SaveLayout layout = preview ? PreviewLayout(embedded) : StoreLayout(path);
   layout.relativeFilesFolder = layout.projectName + kFilesFolderSuffix;
@@ -267,8 +325,8 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
   layout.cssFileName = SifrCode::kCssFileName;
   layout.cssFile = layout.dataFolder + layout.cssFileName;
-  const wxString samplePageName = layout.projectName + ".html";
-  layout.samplePage = layout.filesFolder + samplePageName;
+  layout.samplePageName = layout.projectName + ".html";
+  layout.samplePage = layout.filesFolder + layout.samplePageName;
   layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
 
   TRACE_MSG(TS_MESSAGE, preview ? "Saving project for previewing" : "Saving project for storing:");
@@ -285,44 +343,28 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
 
   // Every failure below is traced; the toolkit's error boxes stay away.
   wxLogNull quiet;
-  if (!wxDirExists(layout.baseFolder))
-    wxFileName::Mkdir(layout.baseFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  if (!wxDirExists(layout.baseFolder))
-    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create base directory");
-  if (wxDirExists(layout.filesFolder)) {
-    if (!overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "Data base dir already exists");
-  } else if (!wxMkdir(layout.filesFolder)) {
-    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create data base directory");
+  if (preview && layout.baseFolder.empty()) {
+    m_lastSaveFailure = m_previewFolder->Failure();
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create base directory " + m_lastSaveFailure);
   }
-  if (wxDirExists(layout.dataFolder)) {
-    if (!overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "HTML data dir already exists");
-  } else if (!wxMkdir(layout.dataFolder)) {
-    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to create HTML data directory");
+  int written;
+  if (layout.inPreviewFolder) {
+    // The run's preview folder keeps its writer, which knows what it copied
+    // there. Should anything have removed part of the folder since, the
+    // writer starts afresh once.
+    written = WriteWebFolder(*m_previewWriter, layout, embedded, overwrite);
+    if (written == LL_ERR_CANNOT_WRITE) {
+      m_previewWriter =
+          std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
+      written = WriteWebFolder(*m_previewWriter, layout, embedded, overwrite);
+    }
+  } else {
+    if (!wxDirExists(layout.baseFolder))
+      wxFileName::Mkdir(layout.baseFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    FolderWriter writer(layout.baseFolder, FolderWriter::Use::kShared);
+    written = WriteWebFolder(writer, layout, embedded, overwrite);
   }
-
-  // A missing support file (a program folder without sIFR/) is no error.
-  for (const wxString& file : m_supportFiles) {
-    const wxString target = layout.dataFolder + file;
-    if (AtomicFile::Copy(Platform::JoinPath(kSupportFolder, file), target)) NoteWritten(target);
-  }
-
-  CopyFonts(layout, embedded);
-  if (!preview) RemoveUnusedFontFiles(layout);
-
-  wxString text;
-  if (GetCSSCode(text, embedded) < 0)
-    TRACE_MSG(TS_ERROR, "Unable to get CSS sample code");
-  else if (!AtomicFile::WriteText(layout.cssFile, text))
-    TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
-  else
-    NoteWritten(layout.cssFile);
-
-  if (GetHTMLSampleCodeForBrowser(text, embedded) < 0)
-    TRACE_MSG(TS_ERROR, "Unable to get HTML sample code");
-  else if (!AtomicFile::WriteText(layout.samplePage, text))
-    TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
-  else
-    NoteWritten(layout.samplePage);
+  if (written < 0) TRACE_RETURN(written);
 
   if (preview) {
     (embedded ? m_embeddedPreviewPage : m_browserPreviewPage) = layout.samplePage;
@@ -330,9 +372,11 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   }
 
   if (SaveXMLProject(layout.projectFile, layout.projectName, layout.relativeFilesFolder,
-                     layout.relativeDataFolder, layout.cssFileName, samplePageName) != 0)
+                     layout.relativeDataFolder, layout.cssFileName, layout.samplePageName) != 0)
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error while saving XML project file");
-  NoteWritten(layout.projectFile);
+  m_lastSaveFiles.Add(layout.projectFile);
+  // Only once the store is complete: a failed one leaves the folder as it was.
+  RemoveUnusedFontFiles(layout);
 
   m_projectPath = layout.projectFile;
   m_projectName = layout.projectName;
@@ -398,8 +442,11 @@ int CLetterloomCore::SaveXMLProject(const wxString& path, const wxString& projec
 
   // Written beside the old file and renamed over it: a failed write leaves
   // the previous project file as it was.
-  if (!AtomicFile::WriteXml(path, document, true))
-    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error when saving XML to " + path);
+  wxString why;
+  if (!AtomicFile::WriteXml(path, document, true, &why)) {
+    m_lastSaveFailure = path + ": " + why;
+    TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error when saving XML to " + m_lastSaveFailure);
+  }
   TRACE_RETURN(0);
 }
 

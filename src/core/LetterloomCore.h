@@ -6,11 +6,14 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "core/UndoHistory.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
+#include "platform/FolderWriter.h"
+#include "platform/PrivateFolder.h"
 
 class wxFileConfig;
 class CBasicWebServer;
@@ -147,7 +150,9 @@ class CLetterloomCore {
   // when missing) and its files folder beside it. With an empty path or
   // `embedded`: a preview save into a preview folder of the temporary folder
   // (embedded: the selected tag only); no project file is written.
-  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE.
+  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE
+  // (any file or folder of the save that could not be written; a store then
+  // writes no project file, so the previous one stays as it was).
   int SaveProject(const wxString& path, bool overwrite, bool embedded);
   // Writes the project file. 0 or LL_ERR_CANNOT_WRITE; a failed write leaves
   // the previous file untouched.
@@ -159,6 +164,9 @@ class CLetterloomCore {
   // Every file the last store removed (font movies and pictures that no tag
   // uses any more).
   const wxArrayString& GetLastRemovedFiles() const { return m_lastRemovedFiles; }
+  // What made the last save fail, naming the file or folder ("path: reason");
+  // empty after a save that worked.
+  const wxString& GetLastSaveFailure() const { return m_lastSaveFailure; }
 
   // ---- Font library --------------------------------------------------------
   // One installed font: the unit of the font table.
@@ -179,6 +187,11 @@ class CLetterloomCore {
   // The font list as HTML rows; `selected` receives the row of the current
   // tag's font and is left alone when no row has it.
   int GetInstalledFontList(wxArrayString& rows, wxString& selected);
+  // The scale at which the window shows pictures (2 on a screen with two
+  // pixels per point): from 1.5 on, the rows show the pictures made at 2x
+  // where there are any, in the 1x pictures' place. Refreshes the window
+  // when the rows change. Always 0.
+  int SetFontListPictureScale(double scale);
   // The styles a font offers, read from the "[regular]", "[italic]", "[bold]"
   // and "[bolditalic]" tags in its display name; a name without any offers
   // regular, italic and bold.
@@ -326,6 +339,7 @@ class CLetterloomCore {
   // ---- Project files state -------------------------------------------------
   // The names and folders of one save (see SaveProject).
   struct SaveLayout {
+    bool inPreviewFolder = false;  // below the run's private preview folder
     wxString projectFile;
     wxString projectName;
     wxString baseFolder;
@@ -335,26 +349,37 @@ class CLetterloomCore {
     wxString dataFolder;
     wxString cssFileName;
     wxString cssFile;
+    wxString samplePageName;
     wxString samplePage;
     wxString fontsFolder;
   };
   // A store's layout from the chosen project file path.
   static SaveLayout StoreLayout(const wxString& path);
-  // A preview save's layout: a new preview folder in the temporary folder, or
-  // the folder of the page that the last preview save of that kind wrote.
-  SaveLayout PreviewLayout(bool embedded) const;
+  // A preview save's layout: a folder in the run's private preview folder
+  // (made on first use), or the folder of the page that the last preview
+  // save of that kind wrote.
+  SaveLayout PreviewLayout(bool embedded);
+  // Writes the web folder of a save through `writer`: the files folder, the
+  // data folder with the support files, fonts and CSS, and the sample page.
+  // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE
+  // with the failure recorded.
+  int WriteWebFolder(FolderWriter& writer, const SaveLayout& layout, bool embedded,
+                     bool overwrite);
   // Copies every tag's font movie (and, unless embedded, its preview image)
   // into the fonts folder.
-  void CopyFonts(const SaveLayout& layout, bool embedded);
-  // Records a file the current save wrote.
-  void NoteWritten(const wxString& path) { m_lastSaveFiles.Add(path); }
+  void CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
   // Removes the font movies (and their pictures) of the fonts folder that no
   // tag of the project uses any more.
   void RemoveUnusedFontFiles(const SaveLayout& layout);
 
   wxArrayString m_lastSaveFiles;
   wxArrayString m_lastRemovedFiles;
+  wxString m_lastSaveFailure;
   LoadProblem m_lastLoadProblem = LoadProblem::None;
+  // The run's own preview folder and the writer that keeps it up to date;
+  // both go at Release, the folder with everything in it.
+  std::unique_ptr<PrivateFolder> m_previewFolder;
+  std::unique_ptr<FolderWriter> m_previewWriter;
 
   // ---- Font library state --------------------------------------------------
   // Enters the fonts of one font folder (its files, then its foundry
@@ -381,6 +406,7 @@ class CLetterloomCore {
   };
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
+  int m_fontListPictureScale = 1;
   wxArrayString m_userFontSnapshot;
 
   // ---- Effect library state ------------------------------------------------

@@ -105,6 +105,7 @@ bool BuildLibrary(const std::vector<LibraryEntry>& entries, const wxString& fold
     }
     for (const wxString& path : {result.moviePath, result.previewPath, result.licencePath})
       if (!path.empty()) written.Add(path);
+    for (const wxString& path : result.scaledPreviewPaths) written.Add(path);
     for (const wxString& warning : result.warnings) warnings.Add(entry.fontName + ": " + warning);
 
     if (!entry.foundry.empty()) {
@@ -120,15 +121,12 @@ bool BuildLibrary(const std::vector<LibraryEntry>& entries, const wxString& fold
     }
   }
   for (const auto& foundry : foundries) {
-    RgbaImage logo;
     const wxString path =
         Platform::JoinPath(Platform::JoinPath(folder, CleanName(foundry.first)), "foundry.png");
-    if (!RenderFoundryLogo(foundry.second, foundry.first, logo, error) ||
-        !Png::Write(path, logo, error)) {
+    if (!WriteFoundryLogos(foundry.second, foundry.first, path, written, error)) {
       error = foundry.first + " logo: " + error;
       return false;
     }
-    written.Add(path);
   }
   return true;
 }

@@ -553,14 +553,19 @@ bool Make(const Request& request, Result& result, wxString& error) {
   if (request.preview) {
     const wxString previewFont =
         request.files[kRegular].empty() ? faces.front().fontFile : request.files[kRegular];
-    RgbaImage image;
     wxString why;
-    if (RenderPreview(previewFont, shownName, image, why) && Png::Write(base + ".png", image, why)) {
+    wxArrayString previews;
+    if (WritePreviews(previewFont, shownName, base + ".png", previews, why)) {
       result.previewPath = base + ".png";
+      result.scaledPreviewPaths = previews;
+      result.scaledPreviewPaths.Remove(result.previewPath);
     } else {
       // An older picture must not stand for this movie.
       wxLogNull quiet;
-      if (wxFileExists(base + ".png")) wxRemoveFile(base + ".png");
+      for (const int scale : kPictureScales) {
+        const wxString old = ScaledPictureName(base + ".png", scale);
+        if (wxFileExists(old)) wxRemoveFile(old);
+      }
       result.warnings.Add("no preview: " + why);
     }
   }

@@ -111,14 +111,28 @@ wxString CleanName(const wxString& name);
 wxString MovieBaseName(const wxString& fontName, const std::vector<Style>& styles);
 
 // The preview beside a movie: `text` set in the font, black on
-// transparent, sized for a row of the font list. False when the font has
-// none of the text's characters.
+// transparent, sized for a row of the font list. At `scale` 2 the same
+// picture is exactly twice as wide and tall, drawn from the outlines for
+// screens that show two pixels per point. False when the font has none of
+// the text's characters.
 bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& image,
-                   wxString& error);
+                   wxString& error, int scale = 1);
 // A foundry's heading picture: a mark with its initials and its name set in
-// one of its fonts.
+// one of its fonts; `scale` as for the preview.
 bool RenderFoundryLogo(const wxString& fontFile, const wxString& foundry, RgbaImage& image,
-                       wxString& error);
+                       wxString& error, int scale = 1);
+
+// The pictures beside movies come at these scales; the larger one's file
+// name carries "@2x" before its extension ("Font.png", "Font@2x.png").
+constexpr int kPictureScales[] = {1, 2};
+wxString ScaledPictureName(const wxString& path, int scale);
+// Writes the preview of `fontFile` at every scale to `path` (the 1x file)
+// and its scaled names. False with the reason when one cannot be made.
+bool WritePreviews(const wxString& fontFile, const wxString& text, const wxString& path,
+                   wxArrayString& written, wxString& error);
+// Writes the foundry logo at every scale, likewise.
+bool WriteFoundryLogos(const wxString& fontFile, const wxString& foundry, const wxString& path,
+                       wxArrayString& written, wxString& error);
 
 // One movie from font files, written into a font folder.
 struct Request {
@@ -133,6 +147,7 @@ struct Request {
 
 struct Result {
   wxString moviePath, previewPath, licencePath;
+  wxArrayString scaledPreviewPaths;  // the preview at the scales above 1x
   wxArrayString warnings;
 };
 

@@ -11,6 +11,8 @@
 #include "fontmovie/FontMovie.h"
 #include "fontmovie/FreeTypeFace.h"
 
+#include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/wxcrt.h>
 
 namespace FontMovie {
@@ -135,7 +137,7 @@ wxString Initials(const wxString& name) {
 }  // namespace
 
 bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& image,
-                   wxString& error) {
+                   wxString& error, int scale) {
   CFreeTypeFace face;
   if (!face.OpenOutlines(fontFile, error)) return false;
   CTextLine line(face, text);
@@ -143,6 +145,8 @@ bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& im
     error = "the font has none of the characters of \"" + text + "\"";
     return false;
   }
+  // The 1x box is laid out first, so that every scale fills exactly
+  // `scale` times that box and the font list can show either in its place.
   if (FT_Set_Pixel_Sizes(face.Get(), 0, line.PixelSizeFor(kPreviewHeight))) {
     error = "the font cannot be drawn at the preview size";
     return false;
@@ -155,13 +159,22 @@ bool RenderPreview(const wxString& fontFile, const wxString& text, RgbaImage& im
     error = "the font draws nothing for \"" + text + "\"";
     return false;
   }
-  image.Resize(width + 2 * margin, std::max(1, ascent + descent));
-  line.Draw(&image, margin, ascent, 0x000000, kPreviewMaxWidth - 2 * margin);
+  const int boxWidth = width + 2 * margin, boxHeight = std::max(1, ascent + descent);
+  scale = std::max(1, scale);
+  if (scale > 1 && FT_Set_Pixel_Sizes(face.Get(), 0, line.PixelSizeFor(kPreviewHeight * scale))) {
+    error = "the font cannot be drawn at the preview size";
+    return false;
+  }
+  image.Resize(boxWidth * scale, boxHeight * scale);
+  // The same glyphs as in the 1x box: a glyph that rounding pushes a pixel
+  // further still counts, whatever spills over is cut at the edge.
+  line.Draw(&image, margin * scale, ascent * scale, 0x000000,
+            (kPreviewMaxWidth - 2 * margin) * scale + scale);
   return true;
 }
 
 bool RenderFoundryLogo(const wxString& fontFile, const wxString& foundry, RgbaImage& image,
-                       wxString& error) {
+                       wxString& error, int scale) {
   CFreeTypeFace face;
   if (!face.OpenOutlines(fontFile, error)) return false;
   CTextLine name(face, foundry);
@@ -170,25 +183,67 @@ bool RenderFoundryLogo(const wxString& fontFile, const wxString& foundry, RgbaIm
     error = "the font has none of the characters of \"" + foundry + "\"";
     return false;
   }
+  scale = std::max(1, scale);
 
+  // The 1x layout decides the box; larger scales draw into `scale` times it.
   const int gap = 8;
   FT_Set_Pixel_Sizes(face.Get(), 0, name.PixelSizeFor(kLogoHeight - 8));
-  int ascent = 0, descent = 0;
-  name.LineMetrics(ascent, descent);
   const int textWidth = name.Draw(nullptr, 0, 0, 0, 4 * kPreviewMaxWidth);
-  image.Resize(kLogoHeight + gap + textWidth + 4, kLogoHeight);
-  FillRoundedSquare(image, kLogoHeight, 6, kLogoMarkColor);
-  const int baseline = (kLogoHeight - (ascent + descent)) / 2 + ascent;
-  name.Draw(&image, kLogoHeight + gap, baseline, kLogoTextColor, 4 * kPreviewMaxWidth);
+  const int boxWidth = kLogoHeight + gap + textWidth + 4;
+  const int logo = kLogoHeight * scale;
+  image.Resize(boxWidth * scale, logo);
+  FillRoundedSquare(image, logo, 6 * scale, kLogoMarkColor);
+
+  int ascent = 0, descent = 0;
+  FT_Set_Pixel_Sizes(face.Get(), 0, name.PixelSizeFor((kLogoHeight - 8) * scale));
+  name.LineMetrics(ascent, descent);
+  const int baseline = (logo - (ascent + descent)) / 2 + ascent;
+  name.Draw(&image, (kLogoHeight + gap) * scale, baseline, kLogoTextColor,
+            4 * kPreviewMaxWidth * scale);
 
   // The initials, white and centred in the mark.
-  FT_Set_Pixel_Sizes(face.Get(), 0, initials.PixelSizeFor(kLogoHeight - 10));
+  FT_Set_Pixel_Sizes(face.Get(), 0, initials.PixelSizeFor((kLogoHeight - 10) * scale));
   initials.LineMetrics(ascent, descent);
-  const int initialsWidth = initials.Draw(nullptr, 0, 0, 0, kLogoHeight);
-  const int initialsBaseline = (kLogoHeight - (ascent + descent)) / 2 + ascent;
-  initials.Draw(&image, std::max(0, (kLogoHeight - initialsWidth) / 2), initialsBaseline,
-                0xFFFFFF, kLogoHeight);
+  const int initialsWidth = initials.Draw(nullptr, 0, 0, 0, logo);
+  const int initialsBaseline = (logo - (ascent + descent)) / 2 + ascent;
+  initials.Draw(&image, std::max(0, (logo - initialsWidth) / 2), initialsBaseline, 0xFFFFFF, logo);
   return true;
+}
+
+wxString ScaledPictureName(const wxString& path, int scale) {
+  if (scale == 1) return path;
+  const int dot = path.Find('.', true);
+  const int separator = std::max(path.Find('/', true), path.Find(wxFILE_SEP_PATH, true));
+  const wxString suffix = wxString::Format("@%dx", scale);
+  if (dot == wxNOT_FOUND || dot < separator) return path + suffix;
+  return path.Left(dot) + suffix + path.Mid(dot);
+}
+
+namespace {
+template <class Render>
+bool WriteScaled(const wxString& path, wxArrayString& written, wxString& error, Render render) {
+  for (const int scale : kPictureScales) {
+    RgbaImage image;
+    const wxString file = ScaledPictureName(path, scale);
+    if (!render(image, scale) || !Png::Write(file, image, error)) return false;
+    written.Add(file);
+  }
+  return true;
+}
+}  // namespace
+
+bool WritePreviews(const wxString& fontFile, const wxString& text, const wxString& path,
+                   wxArrayString& written, wxString& error) {
+  return WriteScaled(path, written, error, [&](RgbaImage& image, int scale) {
+    return RenderPreview(fontFile, text, image, error, scale);
+  });
+}
+
+bool WriteFoundryLogos(const wxString& fontFile, const wxString& foundry, const wxString& path,
+                       wxArrayString& written, wxString& error) {
+  return WriteScaled(path, written, error, [&](RgbaImage& image, int scale) {
+    return RenderFoundryLogo(fontFile, foundry, image, error, scale);
+  });
 }
 
 }  // namespace FontMovie

@@ -2,7 +2,11 @@
 
 #include <zlib.h>
 
+#include <wx/ffile.h>
+#include <wx/log.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "platform/AtomicFile.h"
 
@@ -89,6 +93,27 @@ bool Write(const wxString& path, const RgbaImage& image, wxString& error) {
     error = path + " could not be written";
     return false;
   }
+  return true;
+}
+
+bool ReadSize(const wxString& path, int& width, int& height) {
+  wxFFile file;
+  {
+    wxLogNull quiet;
+    if (!file.Open(path, "rb")) return false;
+  }
+  std::uint8_t head[24];
+  if (file.Read(head, sizeof head) != sizeof head) return false;
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  const auto big = [&head](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) |
+           head[at + 3];
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > 1u << 20 || h > 1u << 20) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 

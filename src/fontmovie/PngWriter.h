@@ -27,5 +27,8 @@ namespace Png {
 bool Encode(const RgbaImage& image, std::vector<std::uint8_t>& bytes);
 // Writes the file so that it appears whole or not at all.
 bool Write(const wxString& path, const RgbaImage& image, wxString& error);
+// The width and height a PNG file gives in its header, without decoding it.
+// False when the file cannot be read or is no PNG.
+bool ReadSize(const wxString& path, int& width, int& height);
 
 }  // namespace Png

@@ -3,6 +3,9 @@
 #include <wx/defs.h>
 #include <wx/utils.h>
 
+#include <bitset>
+
+#include "platform/DisplayServer.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -11,8 +14,19 @@ std::function<bool(Platform::InputKey)>& Reader() {
   return reader;
 }
 
-bool ReadRealKey(Platform::InputKey key) {
-  if (!Platform::HasGui()) return false;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Platform::InputKey::RightButton) + 1;
+
+std::bitset<kKeyCount>& NotedKeys() {
+  static std::bitset<kKeyCount> noted;
+  return noted;
+}
+
+bool IsModifier(Platform::InputKey key) {
+  return key == Platform::InputKey::Shift || key == Platform::InputKey::Ctrl ||
+         key == Platform::InputKey::Alt;
+}
+
+bool ReadToolkitKey(Platform::InputKey key) {
   switch (key) {
     case Platform::InputKey::Shift: return wxGetKeyState(WXK_SHIFT);
     case Platform::InputKey::Ctrl: return wxGetKeyState(WXK_CONTROL);
@@ -23,6 +37,16 @@ bool ReadRealKey(Platform::InputKey key) {
     case Platform::InputKey::RightButton: return wxGetMouseState().RightIsDown();
   }
   return false;
+}
+
+bool ReadRealKey(Platform::InputKey key) {
+  if (!Platform::HasGui()) return false;
+  if (IsModifier(key)) return ReadToolkitKey(key);
+  // Off X11 the toolkit answers only for modifiers (and asserts for any
+  // other key): there the controls' events alone tell.
+  const bool noted = NotedKeys().test(static_cast<std::size_t>(key));
+  if (!Platform::ToolkitKnowsAllKeys()) return noted;
+  return noted || ReadToolkitKey(key);
 }
 }  // namespace
 
@@ -35,5 +59,11 @@ bool IsKeyDown(InputKey key) {
 void SetKeyStateReader(std::function<bool(InputKey)> reader) {
   Reader() = std::move(reader);
 }
+
+void NoteKeyEvent(InputKey key, bool down) {
+  NotedKeys().set(static_cast<std::size_t>(key), down);
+}
+
+void ForgetNotedKeys() { NotedKeys().reset(); }
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "BuildInfo.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -29,9 +31,17 @@ wxString GetDocumentsDir() {
   return wxStandardPaths::Get().GetDocumentsDir();
 }
 
+wxString ShippedFoldersFor(const wxString& programFileDir) {
+  if (wxDirExists(JoinPath(programFileDir, "Data"))) return programFileDir;
+  wxFileName installed = wxFileName::DirName(JoinPath(programFileDir, LETTERLOOM_INSTALLED_DATA_DIR));
+  installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+  const wxString folder = installed.GetPath();
+  return wxDirExists(JoinPath(folder, "Data")) ? folder : programFileDir;
+}
+
 wxString GetProgramDir() {
   if (!ProgramOverride().empty()) return ProgramOverride();
-  return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+  return ShippedFoldersFor(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath());
 }
 
 wxString GetTempDir() {
@@ -41,6 +51,13 @@ wxString GetTempDir() {
   }
   wxString system = wxFileName::GetTempDir();
   return system.empty() ? wxString(".") : system;
+}
+
+wxString GetRuntimeDir() {
+  wxString value;
+  if (wxGetEnv("XDG_RUNTIME_DIR", &value) && wxFileName(value).IsAbsolute() && wxDirExists(value))
+    return value;
+  return GetTempDir();
 }
 
 wxString GetHomeDir() { return wxGetHomeDir(); }

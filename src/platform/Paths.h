@@ -12,10 +12,19 @@ wxString PathSeparator();
 
 // The user's documents folder (XDG documents folder on Linux).
 wxString GetDocumentsDir();
-// The folder of the running program file.
+// The folder of the program's shipped folders (Data/, Fonts/, Effects/,
+// sIFR/, Manuals/): the folder of the running program file in a build tree,
+// or share/letterloom of the prefix an installed program lies in.
 wxString GetProgramDir();
+// The shipped folders' place for a program file in `programFileDir`: that
+// folder when it holds Data/, else the installed data folder beside it when
+// that holds Data/, else `programFileDir` all the same.
+wxString ShippedFoldersFor(const wxString& programFileDir);
 // TMPDIR, TMP, TEMP, then the system's temporary folder, then ".".
 wxString GetTempDir();
+// The user's own folder for files of running programs ($XDG_RUNTIME_DIR) when
+// it is set to an existing absolute folder, else the temporary folder.
+wxString GetRuntimeDir();
 // The user's home folder.
 wxString GetHomeDir();
 

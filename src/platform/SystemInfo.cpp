@@ -16,7 +16,8 @@
 
 namespace Platform {
 
-std::uint32_t CurrentThreadId() {
+namespace {
+std::uint32_t AskForThreadId() {
 #ifdef __linux__
   return static_cast<std::uint32_t>(::syscall(SYS_gettid));
 #elif defined(_WIN32)
@@ -26,6 +27,13 @@ std::uint32_t CurrentThreadId() {
   pthread_threadid_np(nullptr, &id);
   return static_cast<std::uint32_t>(id);
 #endif
+}
+}  // namespace
+
+std::uint32_t CurrentThreadId() {
+  // Every traced call asks: the system is asked once per thread.
+  thread_local const std::uint32_t id = AskForThreadId();
+  return id;
 }
 
 bool HasGui() {

@@ -5,7 +5,9 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "BuildInfo.h"
 #include "platform/KeyState.h"
@@ -39,6 +41,12 @@ wxString DiskSpaceLine(const wxString& label, const wxString& folder) {
 }  // namespace
 
 bool TraceSystem::ms_initialized = false;
+// Uninitialised, every call reports that it came too early.
+std::atomic<bool> TraceSystem::ms_wantsMessages{true};
+
+void TraceSystem::UpdateWantsMessages() {
+  ms_wantsMessages = !ms_initialized || m_logFile != nullptr || m_tracing;
+}
 
 TraceSystem* TraceSystem::GetInstance() {
   if (!Instance()) Instance() = new TraceSystem();
@@ -77,23 +85,33 @@ int TraceSystem::Init(const wxString& appName, const wxString& logFilePath) {
   m_tracing = false;
   wxLog::SetVerbose(false);
 
-  const bool wantsLog = Platform::IsKeyDown(Platform::InputKey::Shift) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
-                        !Platform::IsKeyDown(Platform::InputKey::Alt);
+  const bool byShift = m_logRequest == LogRequest::ByShiftKey;
+  const bool wantsLog = !byShift || (Platform::IsKeyDown(Platform::InputKey::Shift) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Ctrl) &&
+                                     !Platform::IsKeyDown(Platform::InputKey::Alt));
   if (wantsLog) {
-    const wxString path = !logFilePath.empty()
-                              ? logFilePath
-                              : Platform::JoinPath(Platform::GetTempDir(), m_appName + " log.txt");
-    const int answer = Platform::GetDialogs().MessageBox(
-        _("Saving log file at: ") + path +
-            _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
-        _("Saving log"), wxYES_NO, nullptr);
-    if (answer == wxYES) wxLog::SetVerbose(true);
-    if (FILE* file = wxFopen(path, "w")) {
+    // The file is opened first, so that the question names the file that is
+    // written (the usual name may be taken, see TraceLogFile::Open).
+    wxString path = logFilePath;
+    FILE* file = !path.empty()
+                     ? TraceLogFile::Open(path)
+                     : TraceLogFile::OpenInFolder(Platform::GetTempDir(), m_appName + " log", path);
+    if (byShift) {
+      const int answer = Platform::GetDialogs().MessageBox(
+          _("Saving log file at: ") + path +
+              _("\nPlease, remember this location. \n\nDo you want the log to be verbose?"),
+          _("Saving log"), wxYES_NO, nullptr);
+      if (answer == wxYES) wxLog::SetVerbose(true);
+    } else {
+      wxLog::SetVerbose(m_logRequest == LogRequest::Verbose);
+      std::fprintf(stderr, "%s\n", static_cast<const char*>(("Saving log file at: " + path).utf8_str()));
+    }
+    if (file) {
       m_logFile = new TraceLogFile(file, path);
       wxLog::SetActiveTarget(m_logFile);
     }
   }
+  UpdateWantsMessages();
   WriteBanner();
   return 0;
 }
@@ -137,6 +155,7 @@ int TraceSystem::Uninit() {
   m_logFile = nullptr;
   m_previousTarget = nullptr;
   ms_initialized = false;
+  UpdateWantsMessages();
   return 0;
 }
 
@@ -149,18 +168,19 @@ wxString TraceSystem::TidyOperationName(const wxString& operation) {
   return name;
 }
 
-wxString TraceSystem::LocationPrefix(std::uint32_t threadId, const wxString& sourceFile,
-                                     const wxString& operation, int line) {
+wxString TraceSystem::LocationPrefix(std::uint32_t threadId, const char* sourceFile,
+                                     const char* operation, int line) {
   // Source paths are cut after the last separator of either kind.
-  wxString file = sourceFile;
-  const int cut = wxMax(file.Find('\\', true), file.Find('/', true));
-  if (cut != wxNOT_FOUND) file = file.Mid(cut + 1);
-  return wxString::Format("[%u:%s:%s:%d]", static_cast<unsigned>(threadId), file,
-                          TidyOperationName(operation), line);
+  const char* file = sourceFile;
+  for (const char* at = sourceFile; *at; ++at)
+    if (*at == '/' || *at == '\\') file = at + 1;
+  return wxString::Format("[%u:%s:%s:%d]", static_cast<unsigned>(threadId),
+                          wxString::FromUTF8(file),
+                          TidyOperationName(wxString::FromUTF8(operation)), line);
 }
 
-int TraceSystem::Trace(std::uint32_t threadId, const wxString& sourceFile,
-                       const wxString& operation, int line, int level, const wxString& message) {
+int TraceSystem::Trace(std::uint32_t threadId, const char* sourceFile, const char* operation,
+                       int line, int level, const wxString& message) {
   if (!ms_initialized) return ReportNotInitialized();
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   switch (level) {
@@ -202,14 +222,15 @@ int TraceSystem::GetThreadStacks(wxString& stacks) {
   stacks.clear();
   for (const auto& [threadId, names] : m_threadStacks) {
     stacks += wxString::Format("\tThread id %u stack:", static_cast<unsigned>(threadId));
-    for (auto it = names.rbegin(); it != names.rend(); ++it) stacks += "\n\t\t" + *it;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+      stacks += "\n\t\t" + wxString::FromUTF8(*it);
     stacks += "\n";
   }
   return 0;
 }
 
-int TraceSystem::TraceEntry(std::uint32_t threadId, const wxString& sourceFile,
-                            const wxString& operation, int line) {
+int TraceSystem::TraceEntry(std::uint32_t threadId, const char* sourceFile,
+                            const char* operation, int line) {
   if (!ms_initialized) return ReportNotInitialized();
   std::lock_guard<std::recursive_mutex> guard(m_lock);
   if (m_tracing) Trace(threadId, sourceFile, operation, line, TS_TRACE, "Entry point");
@@ -217,33 +238,35 @@ int TraceSystem::TraceEntry(std::uint32_t threadId, const wxString& sourceFile,
   return 0;
 }
 
-int TraceSystem::TraceReturn(int code, int line, std::uint32_t threadId,
-                             const wxString& sourceFile, const wxString& operation,
-                             const wxString& message) {
+int TraceSystem::TraceReturn(int code, int line, std::uint32_t threadId, const char* sourceFile,
+                             const char* operation, const wxString& message) {
   if (!ms_initialized) return ReportNotInitialized();
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  wxString text;
-  int level;
-  const bool hasMessage = !message.empty();
-  if (code == TS_RETURN_VOID) {
-    text = hasMessage ? "Returning void with message: " + message : wxString("Returning void");
-    level = hasMessage ? TS_MESSAGE : TS_TRACE;
-  } else if (code >= 0) {
-    text = wxString::Format("Returning successfully with value %d", code);
-    if (hasMessage) text += " and message: " + message;
-    level = hasMessage ? TS_MESSAGE : TS_TRACE;
-  } else {
-    text = wxString::Format("Returning with error %d", code);
-    if (hasMessage) text += " and message: " + message;
-    level = TS_ERROR;
+  // Without a log file or tracing the text would go nowhere.
+  if (m_logFile || m_tracing) {
+    wxString text;
+    int level;
+    const bool hasMessage = !message.empty();
+    if (code == TS_RETURN_VOID) {
+      text = hasMessage ? "Returning void with message: " + message : wxString("Returning void");
+      level = hasMessage ? TS_MESSAGE : TS_TRACE;
+    } else if (code >= 0) {
+      text = wxString::Format("Returning successfully with value %d", code);
+      if (hasMessage) text += " and message: " + message;
+      level = hasMessage ? TS_MESSAGE : TS_TRACE;
+    } else {
+      text = wxString::Format("Returning with error %d", code);
+      if (hasMessage) text += " and message: " + message;
+      level = TS_ERROR;
+    }
+    Trace(threadId, sourceFile, operation, line, level, text);
   }
-  Trace(threadId, sourceFile, operation, line, level, text);
 
   auto entry = m_threadStacks.find(threadId);
   if (entry != m_threadStacks.end()) {
-    std::vector<wxString>& names = entry->second;
+    std::vector<const char*>& names = entry->second;
     while (!names.empty()) {
-      const bool found = names.back() == operation;
+      const bool found = std::strcmp(names.back(), operation) == 0;
       names.pop_back();
       if (found) break;
     }

@@ -91,6 +91,20 @@ TEST_F(CommandLineBuildTest, ATagWhoseFontIsGoneStopsTheBuild) {
   EXPECT_FALSE(wxDirExists(Site("Shop files")));
 }
 
+TEST_F(CommandLineBuildTest, AFileThatCannotBeWrittenFailsTheBuildAndIsNamed) {
+  // A folder stands where the sample page goes.
+  const wxString page = Site("Shop files/Shop.html");
+  PutBytes(page + "/inside", "x");
+  EXPECT_EQ(Build(Site("Shop.xml")), 1);
+  EXPECT_NE(err.find("letterloom --build: cannot write " + std::string(page.utf8_str()) + ": "),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find(std::string(Site("Shop.xml").utf8_str()) + " was left as it was"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(ReadBytes(Site("Shop.xml")), storedProject);
+}
+
 struct RefusedCase {
   const char* name;
   const char* file;     // below the sites folder

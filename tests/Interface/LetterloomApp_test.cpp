@@ -5,12 +5,15 @@
 #include <wx/config.h>
 #include <wx/filefn.h>
 #include <wx/splash.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include "Interface/WindowFixture.h"
 #include "Interface/dailytipdialog.h"
 #include "Interface/letterloomapp.h"
 #include "Interface/letterloommainframe.h"
+#include "platform/DisplayServer.h"
 
 namespace {
 
@@ -43,11 +46,50 @@ class AppStartTest : public test::WindowFixture {
 
 TEST_F(AppStartTest, FirstStartOpens1024By768Centred) {
   OpenWithSettings(kUnset, kUnset, kUnset, kUnset);
-  EXPECT_EQ(frame->GetSize(), wxSize(1024, 768));
+  // 1024 wide unless the toolbar needs more.
+  const wxSize size = LetterloomApp::FirstStartSize(*frame);
+  EXPECT_EQ(size.y, 768);
+  EXPECT_GE(size.x, 1024);
+  EXPECT_EQ(frame->GetSize(), size);
   const wxSize display = Display();
   EXPECT_EQ(frame->GetPosition(),
-            wxPoint((display.x - 1024) / 2, (display.y - 768) / 2));
+            wxPoint((display.x - size.x) / 2, (display.y - size.y) / 2));
   EXPECT_EQ(frame->GetTitle(), "Letterloom  (not saved)");
+}
+
+// Shown as at start-up, the window is as large as the user sees it, with
+// every tool on the toolbar (none in its overflow menu), on X11 and on
+// Wayland, where the toolkit counts the window's shadows into its size and
+// the compositor, not the program, places the window.
+TEST_F(AppStartTest, FirstStartShowsItsSizeWithEveryTool) {
+  Core();
+  wxSize visible;
+  frame = LetterloomApp::CreateMainWindow(&visible);
+  frame->Show();
+  LetterloomApp::KeepSizeVisible(*frame, visible);
+  wxSize seen;
+  for (int settle = 0; settle < 100; ++settle) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(20);
+    const wxSize now = Platform::VisibleFrameSize(*frame);
+    if (now == seen && now == visible && settle > 10) break;
+    seen = now;
+  }
+  EXPECT_EQ(Platform::VisibleFrameSize(*frame), visible);
+  EXPECT_GE(visible.x, 1024);
+  EXPECT_EQ(visible.y, 768);
+  wxToolBar* tools = frame->GetToolBar();
+  ASSERT_NE(tools, nullptr);
+  EXPECT_LE(tools->GetBestSize().x, tools->GetSize().x);
+
+  frame->Close(true);
+  wxTheApp->ProcessIdle();
+  frame = nullptr;
+  wxConfigBase* config = wxConfigBase::Get();
+  // What is stored is what the user saw.
+  EXPECT_EQ(config->ReadLong("windowsizew", -1), visible.x);
+  EXPECT_EQ(config->ReadLong("windowsizeh", -1), visible.y);
+  EXPECT_EQ(config->HasEntry("windowposx"), Platform::PositionsHonoured());
 }
 
 struct StoredGeometry {
@@ -134,7 +176,11 @@ TEST_F(AppStartTest, MissingSplashImageMeansNoSplash) {
 
 TEST_F(AppStartTest, ShutDownReleasesTheCoreWhileTheTraceStillRuns) {
   Core();
+  // The live preview of the run lies in the temporary folder until the end.
+  const wxString temp = root / "tmp";
+  EXPECT_FALSE(test::ListTree(temp).empty());
   LetterloomApp::ShutDown();
+  EXPECT_EQ(wxJoin(test::ListTree(temp), ' ', '\0'), "");
   EXPECT_FALSE(TraceSystem::GetInstance()->IsInitialized());
   const wxString log = LogText();
   const int released = log.Find("...resources freed!");

@@ -13,6 +13,7 @@
 #include "Interface/TagCommandsFixture.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
+#include "style/FontProperties.h"
 #include "platform/KeyState.h"
 
 namespace {
@@ -29,12 +30,13 @@ std::string Bytes(const wxString& path) {
 
 class SessionTest : public test::TagCommandsFixture {
  protected:
-  // Two fonts (one in a foundry folder, with its preview image), the sIFR
-  // files and the system effect folder beside the program.
+  // Three fonts (two in foundry folders, one with its preview image), the
+  // sIFR files and the system effect folder beside the program.
   void PrepareProgramFolder() override {
     test::TagCommandsFixture::PrepareProgramFolder();
     Put(Program() + "/Fonts/Type_House", "Old_Style.swf", "FWS old style");
     Put(Program() + "/Fonts/Type_House", "Old_Style.png", "PNG old style");
+    Put(Program() + "/Fonts/Works_Press", "Wood_Type.swf", "FWS wood type");
     Put(Program() + "/Fonts", "Brush_Script.swf", "FWS brush script");
     for (const char* file : {"sifr.js", "sifr-config.js", "sIFR-screen.css", "sIFR-print.css"})
       Put(Program() + "/sIFR", file, wxString("// ") + file);
@@ -56,19 +58,50 @@ class SessionTest : public test::TagCommandsFixture {
     auto* list = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_TAG_LISTBOX, frame), wxListBox);
     Select<wxListBox>(Frame::ID_TAG_LISTBOX, list->FindString("<" + tag + ">"));
   }
-  // Clicks the tag in the tag list, then the font's row in the font list.
-  void PickFont(const wxString& tag, const wxString& fontName) {
-    ClickTag(tag);
-    auto* fonts =
-        wxDynamicCast(wxWindow::FindWindowById(Frame::ID_FONT_LISTBOX, frame), wxSimpleHtmlListBox);
+  wxSimpleHtmlListBox* FontList() {
+    return wxDynamicCast(wxWindow::FindWindowById(Frame::ID_FONT_LISTBOX, frame),
+                         wxSimpleHtmlListBox);
+  }
+  // Clicks the font's row: the button's press and release reach the list as
+  // its own events, and the list selects the row under the pointer. The
+  // program asks no other source whether the mouse picked the row.
+  void ClickFontRow(const wxString& fontName) {
+    wxSimpleHtmlListBox* fonts = FontList();
     int row = wxNOT_FOUND;
     for (size_t i = 0; i < fonts->GetCount(); ++i)
       if (fonts->GetString(i).Contains("fontfullpath") &&
           fonts->GetString(i).Contains(">" + fontName + "<"))
         row = static_cast<int>(i);
-    Platform::SetKeyStateReader([](Platform::InputKey key) { return key == Platform::InputKey::LeftButton; });
-    Select<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX, row);
-    Platform::SetKeyStateReader(nullptr);
+    ASSERT_NE(row, wxNOT_FOUND) << fontName;
+    fonts->ScrollToRow(row);
+    const wxRect rect = fonts->GetItemRect(row);
+    ASSERT_FALSE(rect.IsEmpty());
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+      wxMouseEvent click(type);
+      click.SetPosition(wxPoint(rect.x + 5, rect.y + rect.height / 2));
+      click.SetLeftDown(type == wxEVT_LEFT_DOWN);
+      click.SetEventObject(fonts);
+      fonts->ProcessWindowEvent(click);
+    }
+  }
+  // Clicks the tag in the tag list, then the font's row in the font list.
+  void PickFont(const wxString& tag, const wxString& fontName) {
+    ClickTag(tag);
+    ClickFontRow(fontName);
+  }
+  // Presses and releases a key in the font list, as the list receives it.
+  void PressKeyInFontList(int key) {
+    for (const auto& type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP}) {
+      wxKeyEvent press(type);
+      press.m_keyCode = key;
+      press.SetEventObject(FontList());
+      FontList()->ProcessWindowEvent(press);
+    }
+  }
+  wxString FontOfSelectedTag() {
+    FontProperties style;
+    core->GetSelectedFontProperties(style);
+    return style.foundry + "/" + style.font;
   }
   void ChooseEffect(const wxString& name) {
     auto* choice = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_EFFECT_CHOICE, frame), wxChoice);
@@ -125,6 +158,13 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
   EXPECT_EQ(TagList(), "<h1> <h2> <intro> selected <h1>");
 
   PickFont("h2", "Brush Script");
+  // By arrow key: down from the first foundry's font steps over its shop row
+  // and the next foundry's heading onto that foundry's font.
+  ClickTag("intro");
+  ClickFontRow("Old Style");
+  EXPECT_EQ(FontOfSelectedTag(), "Type House/Old Style");
+  PressKeyInFontList(WXK_DOWN);
+  EXPECT_EQ(FontOfSelectedTag(), "Works Press/Wood Type");
   PickFont("intro", "Brush Script");
   // The effect, then a change of it that makes it the user's own, saved
   // under a name of the user's choosing.
@@ -193,6 +233,23 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
     ASSERT_TRUE(second.count(file.first)) << file.first;
     EXPECT_EQ(second.at(file.first), file.second) << file.first;
   }
+}
+
+// The arrow keys step over headings and shop rows in both directions, from
+// the list's own key events alone, on any display server.
+TEST_F(SessionTest, ArrowKeysStepOverHeadingsAndShopRows) {
+  ClickTag("h1");
+  ClickFontRow("Wood Type");
+  PressKeyInFontList(WXK_UP);
+  EXPECT_EQ(FontOfSelectedTag(), "Type House/Old Style");
+  PressKeyInFontList(WXK_DOWN);
+  EXPECT_EQ(FontOfSelectedTag(), "Works Press/Wood Type");
+  PressKeyInFontList(WXK_DOWN);
+  EXPECT_EQ(FontOfSelectedTag(), "/Brush Script");
+  // Released keys and buttons read as up again.
+  for (const auto key : {Platform::InputKey::UpArrow, Platform::InputKey::DownArrow,
+                         Platform::InputKey::LeftButton})
+    EXPECT_FALSE(Platform::IsKeyDown(key));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,11 +328,51 @@ TEST_F(ProjectCommandsTest, AFailedStoreIsReportedAndNewDoesNotGoOn) {
   Send(Frame::ID_MENUITEM_NEW);
 
   ASSERT_EQ(CallKinds(), "message file message");
-  ExpectBox(dialogs->calls[2], "Unable to save the project.", "Unexpected error",
-            MessageSet::Error);
+  ExpectBox(dialogs->calls[2],
+            "Unable to save the project.\n\n" + Site("blocker/") + ": " +
+                wxSysErrorMsgStr(ENOTDIR),
+            "Unexpected error", MessageSet::Error);
   EXPECT_FALSE(core->IsProjectSaved());
   EXPECT_EQ(TagList(), "<h1> <h2>");
   EXPECT_TRUE(LogText().Contains("Some error happened when saving"));
+}
+
+TEST_F(ProjectCommandsTest, AFileThatCannotBeStoredIsNamedAndTheProjectStaysUnsaved) {
+  Open();
+  Store("Shop");
+  const std::string storedBefore = test::ReadBytes(Site("Shop.xml"));
+  ChangeColour(wxColour(0x12, 0x34, 0x56));
+  // A folder stands where the CSS goes.
+  const wxString css = Site("Shop files/letterloomdata/all.css");
+  ASSERT_TRUE(wxRemoveFile(css));
+  PutBytes(css + "/inside", "x");
+
+  Send(Frame::ID_MENUITEM_SAVE);
+
+  ASSERT_EQ(CallKinds(), "message");
+  ExpectBox(dialogs->calls[0],
+            "Unable to save the project.\n\n" + css + ": " + wxSysErrorMsgStr(EISDIR),
+            "Unexpected error", MessageSet::Error);
+  EXPECT_FALSE(core->IsProjectSaved());
+  EXPECT_TRUE(frame->GetTitle().EndsWith("(not saved)")) << frame->GetTitle();
+  EXPECT_EQ(test::ReadBytes(Site("Shop.xml")), storedBefore);
+}
+
+TEST_F(ProjectCommandsTest, APreviewThatCannotBeWrittenIsNamedAndNotOpened) {
+  Open();
+  Store("Shop");
+  // The preview of a stored project rewrites its web folder.
+  const wxString page = SamplePage("Shop");
+  ASSERT_TRUE(wxRemoveFile(page));
+  PutBytes(page + "/inside", "x");
+
+  Send(Frame::ID_MENU_PREVIEWCURRENTPROJECT);
+
+  ASSERT_EQ(CallKinds(), "message");
+  ExpectBox(dialogs->calls[0],
+            "Unable to write the preview.\n\n" + page + ": " + wxSysErrorMsgStr(EISDIR),
+            "Unexpected error", MessageSet::Error);
+  EXPECT_TRUE(launcher->addresses.empty());
 }
 
 // ---- The question before New, Open and closing ------------------------------
@@ -559,6 +601,24 @@ TEST_P(OpenResultTest, EachResultShowsItsOwnBox) {
     EXPECT_EQ(TagList(), "<h1>");
   }
   EXPECT_TRUE(LogText().Contains(wxString::Format("Loading project from: %s", path)));
+}
+
+// "letterloom PATH.xml": the project named at start is opened with the same
+// boxes, and without asking for a file or about the new project.
+TEST_P(OpenResultTest, AProjectNamedAtStartShowsTheSameBox) {
+  const LoadCase& param = GetParam();
+  Open();
+  const wxString path = Prepare(param.result);
+  frame->OpenProjectFile(path);
+  if (param.text[0] == '\0') {
+    EXPECT_EQ(CallKinds(), "");
+  } else {
+    ASSERT_EQ(CallKinds(), "message");
+    wxString text = wxString::FromUTF8(param.text);
+    if (param.reason) text += "\n\nFile: " + path + "\nReason: " + param.reason;
+    ExpectBox(dialogs->calls[0], text, param.caption, param.set);
+  }
+  if (param.result >= 0) EXPECT_EQ(core->GetProjectName(), "Shop");
 }
 
 INSTANTIATE_TEST_SUITE_P(

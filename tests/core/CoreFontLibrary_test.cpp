@@ -4,6 +4,7 @@
 #include <wx/tokenzr.h>
 
 #include "core/ProductInfo.h"
+#include "fontmovie/PngWriter.h"
 #include "platform/Paths.h"
 #include "support/CoreFixture.h"
 #include "support/CoreTestAccess.h"
@@ -283,6 +284,42 @@ TEST_F(FontLibraryTest, RowsOfALogoFoundryATextFoundryAndFontsWithoutFoundry) {
   EXPECT_EQ(SelectedRow(), expected[8]);
   SetFont("", "A One");
   EXPECT_EQ(SelectedRow(), "as passed");
+}
+
+// At a window scale of 2 the rows show the pictures made at 2x in the box
+// of the 1x pictures (whose size the rows read from the files); a picture
+// without a 2x version stays as it is.
+TEST_F(FontLibraryTest, RowsAtTwiceTheScaleShowThe2xPicturesInThe1xBox) {
+  const auto png = [](const wxString& path, int width, int height) {
+    RgbaImage image;
+    image.Resize(width, height);
+    wxString error;
+    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(Png::Write(path, image, error)) << error;
+  };
+  Put(User("Alpha/A_One.swf"));
+  png(User("Alpha/A_One.png"), 90, 26);
+  png(User("Alpha/A_One@2x.png"), 180, 52);
+  png(User("Alpha/foundry.png"), 120, 34);
+  png(User("Alpha/foundry@2x.png"), 240, 68);
+  Put(User("Loose.swf"));
+  png(User("Loose.png"), 50, 20);
+  ASSERT_EQ(core->BuildFontLists(), 0);
+  const wxArrayString atOne = Rows();
+
+  EXPECT_EQ(core->SetFontListPictureScale(2.0), 0);
+  const wxArrayString rows = Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(rows[0].Contains("<IMG SRC=\"" + User("Alpha/foundry@2x.png") + "\" WIDTH=120 HEIGHT=34>"))
+      << rows[0];
+  EXPECT_TRUE(rows[1].Contains("<IMG SRC=\"" + User("Alpha/A_One@2x.png") + "\" WIDTH=90 HEIGHT=26>"))
+      << rows[1];
+  EXPECT_EQ(rows[4], FontRowWithPreview(User("Loose.swf"), "Loose", User("Loose.png")));
+  // 1.5 also takes the 2x pictures; back at 1 the rows are as before.
+  EXPECT_EQ(core->SetFontListPictureScale(1.5), 0);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(core->SetFontListPictureScale(1.0), 0);
+  EXPECT_EQ(Rows(), atOne);
 }
 
 TEST_F(FontLibraryTest, FontsWithoutFoundryGetNoMoreFontsRow) {

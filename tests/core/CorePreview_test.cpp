@@ -3,9 +3,11 @@
 #include <wx/regex.h>
 #include <wx/utils.h>
 
-#include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 #include <string>
-#include <thread>
 
 #include "core/ProjectTestHelpers.h"
 #include "support/HttpClient.h"
@@ -51,14 +53,12 @@ class PreviewTest : public projecttest::ProjectFixture {
     core->GetUserText(text);
     return text;
   }
-  // Entries of the temporary folder whose name starts with `stem` and digits.
+  // The preview folders of one kind ("ltmpreview" or "ltmembeddedpreview")
+  // in the run's private preview folder.
   wxArrayString PreviewFolders(const wxString& stem) {
     wxArrayString folders;
-    wxDir dir(Temp());
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-      if (wxRegEx("^" + stem + "[0-9]+ files$").Matches(name)) folders.Add(name);
-    folders.Sort();
+    for (const wxString& name : PreviewEntries())
+      if (name == stem + " files") folders.Add(name);
     return folders;
   }
 };
@@ -68,12 +68,11 @@ TEST_F(PreviewTest, AfterInitTheEmbeddedPreviewIsServed) {
   ASSERT_TRUE(address.ok) << core->GetPreviewURL();
   EXPECT_GE(address.port, 32768);
   EXPECT_LE(address.port, 65535);
-  wxRegEx page("^/(ltmembeddedpreview[0-9]+)\\.html$");
-  ASSERT_TRUE(page.Matches(address.path)) << address.path;
-  const wxString name = page.GetMatch(wxString(address.path), 1);
+  const wxString name = "ltmembeddedpreview";
+  EXPECT_EQ(address.path, "/" + name + ".html");
   EXPECT_EQ(Lines(PreviewFolders("ltmembeddedpreview")), name + " files");
 
-  const wxString folder = Temp() + "/" + name + " files/";
+  const wxString folder = PreviewRoot() + "/" + name + " files/";
   const std::string body = Fetch(address, address.path);
   EXPECT_EQ(body, ReadBytes(folder + name + ".html"));
   EXPECT_NE(body.find("<h1>Sample Text</h1>"), std::string::npos);
@@ -82,6 +81,60 @@ TEST_F(PreviewTest, AfterInitTheEmbeddedPreviewIsServed) {
   EXPECT_EQ(css.find('{', 5), std::string::npos) << "one rule only:\n" << css;
   EXPECT_EQ(Fetch(address, "/letterloomdata/fonts/Type_House___Old_Style.swf"),
             ReadBytes(OldStyleFont()));
+}
+
+TEST_F(PreviewTest, ThePreviewFolderIsPrivateToTheRun) {
+  const wxString folder = PreviewRoot();
+  ASSERT_FALSE(folder.empty()) << Lines(test::ListTree(Temp()));
+  struct stat info;
+  ASSERT_EQ(::lstat(folder.fn_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  // The page lies in it, not in the shared temporary folder itself.
+  wxArrayString top;
+  wxDir dir(Temp());
+  wxString name;
+  for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) top.Add(name);
+  EXPECT_EQ(Lines(top), folder.AfterLast('/'));
+}
+
+TEST_F(PreviewTest, FoldersPlantedUnderTheOldTimeNamesAreNeverUsed) {
+  core->Release();
+  // Someone else prepares the names a start at this time would have used,
+  // leading into a folder of the user's.
+  const wxString victim = root / "victim";
+  ASSERT_TRUE(wxMkdir(victim));
+  const long now = static_cast<long>(std::time(nullptr));
+  for (long second = now; second <= now + 5; ++second)
+    for (const char* stem : {"ltmembeddedpreview", "ltmpreview"})
+      ASSERT_EQ(::symlink(victim.fn_str(),
+                          wxString::Format("%s/%s%ld files", Temp(), stem, second).fn_str()),
+                0);
+  test::ScopedLauncher launcher;
+  ASSERT_EQ(core->Init(), 0);
+  SetColour("h1", wxColour(0x11, 0x22, 0x33));
+  ASSERT_EQ(core->WebBrowserPreview(wxString(), false), 0);
+  EXPECT_NE(Fetch(Embedded(), "/letterloomdata/all.css").find("#112233"), std::string::npos);
+  EXPECT_EQ(Lines(test::ListTree(victim)), "");
+}
+
+TEST_F(PreviewTest, ThePreviewFolderGoesToTheRuntimeFolderWhenThereIsOne) {
+  core->Release();
+  const wxString runtime = root / "run";
+  ASSERT_TRUE(wxMkdir(runtime, 0700));
+  wxSetEnv("XDG_RUNTIME_DIR", runtime);
+  ASSERT_EQ(core->Init(), 0);
+  wxUnsetEnv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(PreviewRoot(), "");
+  const wxArrayString made = test::ListTree(runtime);
+  ASSERT_FALSE(made.empty());
+  EXPECT_TRUE(wxRegEx("^letterloom-preview-[A-Za-z0-9]{6}/ltmembeddedpreview files/"
+                      "ltmembeddedpreview\\.html$")
+                  .Matches(made.Last()))
+      << Lines(made);
+  EXPECT_EQ(Fetch(Embedded(), Embedded().path),
+            ReadBytes(runtime + "/" + made.Last()));
 }
 
 TEST_F(PreviewTest, EditsRewriteThePreviewBehindTheSameAddress) {
@@ -220,35 +273,43 @@ TEST_F(PreviewTest, WithoutAPreviewFolderTheProgramStillStarts) {
   EXPECT_EQ(selected, "<h1>");
 }
 
-TEST_F(PreviewTest, ReleaseStopsEveryServerAndKeepsTheFolders) {
+TEST_F(PreviewTest, ReleaseStopsEveryServerAndRemovesThePreviewFolder) {
   test::ScopedLauncher launcher;
   ASSERT_EQ(core->WebBrowserPreview(wxString(), false), 0);
   ASSERT_EQ(core->WebBrowserPreview(root / "site.html", false), 0);
   std::vector<Address> servers = {Embedded(), Parse(launcher->addresses[0]),
                                   Parse(launcher->addresses[1])};
   for (const Address& address : servers) ASSERT_TRUE(address.ok);
-  const wxString tree = Lines(test::ListTree(Temp()));
+  ASSERT_EQ(Lines(PreviewEntries()), "ltmembeddedpreview files\nltmpreview files");
+  // A link inside leads out of the folder: the removal must not follow it.
+  PutBytes(root / "outside/keep.txt", "mine");
+  ASSERT_EQ(::symlink((root / "outside").fn_str(),
+                      (PreviewRoot() + "/ltmpreview files/letterloomdata/out").fn_str()),
+            0);
 
   EXPECT_EQ(core->Release(), 0);
   for (const Address& address : servers)
     EXPECT_FALSE(test::Get(static_cast<int>(address.port), address.path, "GET", 1000).answered)
         << address.port;
   EXPECT_EQ(core->GetPreviewURL(), "");
-  EXPECT_EQ(Lines(test::ListTree(Temp())), tree);
+  EXPECT_EQ(PreviewRoot(), "");
+  EXPECT_EQ(Lines(test::ListTree(Temp())), "");
+  EXPECT_EQ(ReadBytes(root / "outside/keep.txt"), "mine");
 }
 
 TEST_F(PreviewTest, ReleaseThenInitMakesANewPreviewFolderAndServer) {
   const Address before = Embedded();
+  const wxString folderBefore = PreviewRoot();
   ASSERT_TRUE(before.ok);
-  // The folder is named after the time in seconds.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  ASSERT_FALSE(folderBefore.empty());
   core->Release();
   ASSERT_EQ(core->Init(), 0);
   const Address after = Embedded();
   ASSERT_TRUE(after.ok);
   EXPECT_NE(after.port, before.port);
-  EXPECT_NE(after.path, before.path);
-  EXPECT_EQ(PreviewFolders("ltmembeddedpreview").size(), 2u);
+  EXPECT_NE(PreviewRoot(), folderBefore);
+  EXPECT_FALSE(wxDirExists(folderBefore));
+  EXPECT_EQ(PreviewFolders("ltmembeddedpreview").size(), 1u);
   Fetch(after, after.path);
 }
 

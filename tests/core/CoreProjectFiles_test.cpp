@@ -80,22 +80,11 @@ std::string WithoutBrewedLine(const std::string& page) {
 
 class ProjectFilesTest : public projecttest::ProjectFixture {
  protected:
-  // The preview folders in the temporary folder (the trace log lives elsewhere).
-  wxArrayString TempEntries() {
-    wxArrayString names;
-    wxDir dir(Temp());
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN);
-         more; more = dir.GetNext(&name))
-      names.Add(name);
-    names.Sort();
-    return names;
-  }
   // The preview folders of one kind ("ltmpreview" or "ltmembeddedpreview").
   wxArrayString PreviewFolders(const wxString& stem) {
     wxArrayString folders;
-    for (const wxString& entry : TempEntries())
-      if (wxRegEx("^" + stem + "[0-9]+ files$").Matches(entry)) folders.Add(entry);
+    for (const wxString& entry : PreviewEntries())
+      if (entry == stem + " files") folders.Add(entry);
     return folders;
   }
   wxString SelectedEffect() {
@@ -414,30 +403,25 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
   ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   ASSERT_EQ(core->SetSelectedTag("h2"), 0);
   RegisterCallbacks();
-  // Init wrote the first embedded preview, named after the time it ran.
-  const wxArrayString entries = TempEntries();
+  // Init wrote the first embedded preview into the run's preview folder.
+  const wxArrayString entries = PreviewEntries();
   ASSERT_EQ(entries.size(), 1u) << Lines(entries);
   const wxString folder = entries[0];
-  wxRegEx pattern("^ltmembeddedpreview([0-9]+) files$");
-  ASSERT_TRUE(pattern.Matches(folder)) << folder;
-  long seconds = 0;
-  pattern.GetMatch(folder, 1).ToLong(&seconds);
-  EXPECT_GE(seconds, static_cast<long>(startedAt));
-  EXPECT_LE(seconds, static_cast<long>(std::time(nullptr)));
-  ASSERT_TRUE(wxFileName::Rmdir(Temp() + "/" + folder, wxPATH_RMDIR_RECURSIVE));
+  EXPECT_EQ(folder, "ltmembeddedpreview files");
+  ASSERT_TRUE(wxFileName::Rmdir(PreviewRoot() + "/" + folder, wxPATH_RMDIR_RECURSIVE));
 
   // The path is ignored and existing folders are overwritten.
   ASSERT_EQ(core->SaveProject(Site("Elsewhere"), false, true), 0);
-  EXPECT_EQ(Lines(TempEntries()), folder);
+  EXPECT_EQ(Lines(PreviewEntries()), folder);
   const wxString name = folder.BeforeLast(' ');
   const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
-  EXPECT_EQ(Lines(test::ListTree(Temp())),
+  EXPECT_EQ(Lines(test::ListTree(PreviewRoot())),
             Tree({folder + "/" + name + ".html", folder + "/letterloomdata/all.css",
                   folder + "/letterloomdata/sifr-config.js",
                   folder + "/letterloomdata/sIFR-print.css",
                   folder + "/letterloomdata/sIFR-screen.css", folder + "/letterloomdata/sifr.js",
                   folder + "/letterloomdata/fonts/" + cafeMovie}));
-  const std::string css = ReadBytes(Temp() + "/" + folder + "/letterloomdata/all.css");
+  const std::string css = ReadBytes(PreviewRoot() + "/" + folder + "/letterloomdata/all.css");
   EXPECT_EQ(css.rfind("h1 {\n", 0), 0u) << css;
   EXPECT_EQ(css.find("}\n\n"), css.size() - 3) << css;
   EXPECT_FALSE(wxDirExists(Site("Elsewhere files")));
@@ -449,19 +433,17 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
   EXPECT_EQ(callbacks.calls, "");
   EXPECT_TRUE(LogText().Contains("Saving project for previewing"));
 
-  // Later saves, and the edits that rewrite the preview, use the same folder
-  // even when the clock has moved on.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  // Later saves, and the edits that rewrite the preview, use the same folder.
   SetColour("h2", wxColour(0x12, 0x34, 0x56));
-  EXPECT_EQ(Lines(TempEntries()), folder);
-  EXPECT_NE(ReadBytes(Temp() + "/" + folder + "/letterloomdata/all.css").find("#123456"),
+  EXPECT_EQ(Lines(PreviewEntries()), folder);
+  EXPECT_NE(ReadBytes(PreviewRoot() + "/" + folder + "/letterloomdata/all.css").find("#123456"),
             std::string::npos);
   ASSERT_EQ(core->SetUserText("Hello <i>there</i>"), 0);
-  EXPECT_NE(ReadBytes(Temp() + "/" + folder + "/" + name + ".html")
+  EXPECT_NE(ReadBytes(PreviewRoot() + "/" + folder + "/" + name + ".html")
                 .find("<h1>Hello <i>there</i></h1>"),
             std::string::npos);
   ASSERT_EQ(core->SaveProject(wxString(), true, true), 0);
-  EXPECT_EQ(Lines(TempEntries()), folder);
+  EXPECT_EQ(Lines(PreviewEntries()), folder);
 }
 
 TEST_F(ProjectFilesTest, BrowserPreviewSaveWritesEveryTag) {
@@ -469,9 +451,8 @@ TEST_F(ProjectFilesTest, BrowserPreviewSaveWritesEveryTag) {
   ASSERT_EQ(core->SaveProject(wxString(), false, false), 0);
   ASSERT_EQ(core->SaveProject(wxString(), false, false), 0);
   const wxArrayString entries = PreviewFolders("ltmpreview");
-  ASSERT_EQ(entries.size(), 1u) << Lines(entries);
-  EXPECT_TRUE(wxRegEx("^ltmpreview[0-9]+ files$").Matches(entries[0])) << entries[0];
-  const wxString data = Temp() + "/" + entries[0] + "/letterloomdata/";
+  ASSERT_EQ(entries.size(), 1u) << Lines(PreviewEntries());
+  const wxString data = PreviewRoot() + "/" + entries[0] + "/letterloomdata/";
   EXPECT_TRUE(wxFileExists(data + "fonts/Type_House___Old_Style.png"));
   const std::string css = ReadBytes(data + "all.css");
   EXPECT_EQ(css.rfind("h1 {\n", 0), 0u);

@@ -5,9 +5,11 @@
 //   Fonts/Café_Sans.swf without a preview image
 // The font list then reads: Type House heading, Old Style, more fonts,
 // My Fonts heading, Café Sans; a new project takes Old Style.
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/regex.h>
 
 #include <ctime>
 #include <string>
@@ -56,6 +58,30 @@ class ProjectFixture : public test::CoreFixture {
   wxString Sites() const { return root / "Sites"; }
   wxString Site(const wxString& relative) const { return Sites() + "/" + relative; }
   wxString Temp() const { return root / "tmp"; }
+  // The run's private preview folder in the temporary folder, empty while
+  // there is none.
+  wxString PreviewRoot() const {
+    wxDir dir(Temp());
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+         more = dir.GetNext(&name))
+      if (wxRegEx("^letterloom-preview-[A-Za-z0-9]{6}$").Matches(name)) return Temp() + "/" + name;
+    return wxString();
+  }
+  // The entries of the private preview folder, sorted.
+  wxArrayString PreviewEntries() const {
+    wxArrayString names;
+    const wxString folder = PreviewRoot();
+    if (folder.empty()) return names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() &&
+                     dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name))
+      names.Add(name);
+    names.Sort();
+    return names;
+  }
 
   void RegisterCallbacks() {
     ASSERT_EQ(core->SetInterfaceCallbacks(&CallbackLog::Update, &CallbackLog::Refresh, &callbacks),

@@ -3,6 +3,8 @@
 // table, shapes, bounds, advances, metrics and kerning; rendered glyphs;
 // several styles in one movie; and fonts that are broken or unusable.
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
@@ -388,6 +390,46 @@ TEST(FontMovieFilesTest, PreviewIsTheNameInBlackOnClearSizedForAListRow) {
     }
   EXPECT_GT(clear, solid);
   EXPECT_GT(solid, 50);
+}
+
+// ---- pictures for screens with two pixels per point ----------------------
+
+// Mean squared step of the alpha channel between neighbours: edges drawn at
+// a resolution of their own are steeper than the same edges scaled up.
+double EdgeEnergy(const wxImage& image) {
+  double sum = 0;
+  for (int y = 0; y + 1 < image.GetHeight(); ++y)
+    for (int x = 0; x + 1 < image.GetWidth(); ++x) {
+      const double here = image.GetAlpha(x, y);
+      sum += std::pow(image.GetAlpha(x + 1, y) - here, 2) + std::pow(image.GetAlpha(x, y + 1) - here, 2);
+    }
+  return sum / (image.GetWidth() * image.GetHeight());
+}
+
+TEST(FontMoviePicturesTest, PreviewAndLogoAt2xAreTwiceTheSizeAndDrawnSharp) {
+  test::TempDir dir;
+  FontMovie::Request request;
+  request.files[FontMovie::kRegular] = fonttest::kDejaVuSans;
+  request.folder = dir.Path();
+  FontMovie::Result result;
+  wxString error;
+  ASSERT_TRUE(FontMovie::Make(request, result, error)) << error;
+  const wxString scaled = dir / "DejaVu_Sans[regular]@2x.png";
+  EXPECT_EQ(result.scaledPreviewPaths, wxArrayString(1, &scaled));
+  wxArrayString logos;
+  ASSERT_TRUE(FontMovie::WriteFoundryLogos(fonttest::kDejaVuSans, "Type House",
+                                           dir / "foundry.png", logos, error)) << error;
+  EXPECT_EQ(logos.size(), 2u);
+
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  for (const wxString& picture : {result.previewPath, dir / "foundry.png"}) {
+    wxImage one, two;
+    ASSERT_TRUE(one.LoadFile(picture, wxBITMAP_TYPE_PNG)) << picture;
+    ASSERT_TRUE(two.LoadFile(FontMovie::ScaledPictureName(picture, 2), wxBITMAP_TYPE_PNG)) << picture;
+    EXPECT_EQ(two.GetSize(), one.GetSize() * 2) << picture;
+    const wxImage upscaled = one.Scale(one.GetWidth() * 2, one.GetHeight() * 2, wxIMAGE_QUALITY_BILINEAR);
+    EXPECT_GT(EdgeEnergy(two), 1.3 * EdgeEnergy(upscaled)) << picture;
+  }
 }
 
 // ---- broken and unusable fonts ---------------------------------------------

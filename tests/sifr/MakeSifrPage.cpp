@@ -15,7 +15,6 @@
 //
 // With embedded="1" the embedded preview of the selected tag is written
 // (into work/tmp); otherwise the project is stored as project + ".xml".
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -23,6 +22,8 @@
 #include <wx/xml/xml.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "core/LetterloomCore.h"
 #include "platform/Paths.h"
@@ -35,16 +36,25 @@ int Fail(const wxString& message) {
   return 1;
 }
 
-// The newest page of an embedded preview below `temp`.
-wxString FindEmbeddedPage(const wxString& temp) {
-  wxDir dir(temp);
-  wxString name, newest;
-  for (bool more = dir.GetFirst(&name, "ltmembeddedpreview*", wxDIR_DIRS); more;
-       more = dir.GetNext(&name))
-    if (name > newest) newest = name;
-  if (newest.empty()) return wxString();
-  const wxString stem = newest.BeforeLast(' ');
-  return temp + "/" + newest + "/" + stem + ".html";
+// The page of the last save, as the save lists it.
+wxString SavedPage(CLetterloomCore& core) {
+  for (const wxString& file : core.GetLastSaveFiles())
+    if (file.EndsWith(".html")) return file;
+  return wxString();
+}
+
+// The embedded preview lives in the run's private folder, which goes when
+// the core is released: its files folder is copied into `temp` first, and
+// the page's copy there is returned.
+wxString KeepPreview(const wxString& page, const wxString& temp) {
+  const wxString filesFolder = page.BeforeLast('/');
+  const wxString kept = temp + "/" + filesFolder.AfterLast('/');
+  std::error_code error;
+  std::filesystem::copy(std::string(filesFolder.fn_str()), std::string(kept.fn_str()),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing,
+                        error);
+  return error ? wxString() : kept + "/" + page.AfterLast('/');
 }
 
 }  // namespace
@@ -112,7 +122,7 @@ int main(int argc, char** argv) {
   wxString page;
   if (embedded) {
     if (core->SaveProject(wxString(), true, true) < 0) return Fail("the preview save failed");
-    page = FindEmbeddedPage(temp);
+    page = KeepPreview(SavedPage(*core), temp);
   } else {
     if (project.empty()) return Fail("a project path is needed");
     if (core->SaveProject(project + ".xml", true, false) < 0) return Fail("the store failed");

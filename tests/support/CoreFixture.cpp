@@ -12,6 +12,8 @@ void CoreFixture::SetUp() {
   wxMkdir(Program());
   wxMkdir(root / "tmp");
   wxSetEnv("TMPDIR", root / "tmp");
+  hadRuntimeDir = wxGetEnv("XDG_RUNTIME_DIR", &previousRuntimeDir);
+  wxUnsetEnv("XDG_RUNTIME_DIR");
   Platform::SetDocumentsDirOverride(Documents());
   Platform::SetProgramDirOverride(Program());
   previousCwd = wxGetCwd();
@@ -26,6 +28,7 @@ void CoreFixture::TearDown() {
   Platform::SetDocumentsDirOverride(wxString());
   Platform::SetProgramDirOverride(wxString());
   wxUnsetEnv("TMPDIR");
+  if (hadRuntimeDir) wxSetEnv("XDG_RUNTIME_DIR", previousRuntimeDir);
 }
 
 CLetterloomCore* CoreFixture::Core(bool init) {

@@ -4,6 +4,9 @@
 #include <wx/filefn.h>
 #include <wx/regex.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "platform/Paths.h"
@@ -220,6 +223,98 @@ INSTANTIATE_TEST_SUITE_P(Keys, TraceKeysTest,
                                            KeyCase{true, true, false, false},
                                            KeyCase{true, false, true, false},
                                            KeyCase{false, true, false, false}));
+
+// A log asked for on the command line needs no key and asks no question;
+// the request lasts only for the Init it was made for.
+struct LogRequestCase {
+  LogRequest request;
+  bool shift;
+  bool expectFile, expectVerbose, expectQuestion;
+};
+
+class TraceLogRequestTest : public ::testing::TestWithParam<LogRequestCase> {};
+
+TEST_P(TraceLogRequestTest, CommandLineRequestWritesTheLogWithoutAsking) {
+  const LogRequestCase c = GetParam();
+  test::TempDir dir;
+  wxSetEnv("TMPDIR", dir.Path());
+  Platform::SetKeyStateReader(
+      [c](Platform::InputKey key) { return c.shift && key == Platform::InputKey::Shift; });
+  test::ScopedDialogs dialogs;
+  dialogs->messageAnswers.push_back(wxNO);
+  TraceSystem* trace = TraceSystem::GetInstance();
+  trace->SetLogRequest(c.request);
+  trace->Init("Letterloom", "");
+  trace->SetLogRequest(LogRequest::ByShiftKey);
+  Platform::SetKeyStateReader(nullptr);
+  trace->Trace(1, "v.cpp", "V", 1, TS_VERBOSE, "chatter");
+  trace->Uninit();
+  wxUnsetEnv("TMPDIR");
+
+  const wxString path = dir / "Letterloom log.txt";
+  ASSERT_EQ(wxFileExists(path), c.expectFile);
+  EXPECT_EQ(dialogs->calls.size(), c.expectQuestion ? 1u : 0u);
+  if (c.expectFile) EXPECT_EQ(test::ReadFileText(path).Contains("chatter"), c.expectVerbose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, TraceLogRequestTest,
+    ::testing::Values(LogRequestCase{LogRequest::Plain, false, true, false, false},
+                      LogRequestCase{LogRequest::Verbose, false, true, true, false},
+                      // Shift held as well: the command line decides, nothing is asked.
+                      LogRequestCase{LogRequest::Plain, true, true, false, false},
+                      LogRequestCase{LogRequest::ByShiftKey, false, false, false, false},
+                      LogRequestCase{LogRequest::ByShiftKey, true, true, false, true}));
+
+// What someone else may have put at the log file's usual name beforehand.
+enum class Planted { LinkToTheUsersFile, FileOfAnotherUser, Fifo };
+
+class PlantedLogTest : public ::testing::TestWithParam<Planted> {};
+
+TEST_P(PlantedLogTest, TheLogGoesToAFreshFileOfItsOwn) {
+  test::TempDir dir;
+  const wxString usual = dir / "Letterloom log.txt";
+  const wxString victim = dir / "precious.txt";
+  test::PutBytes(victim, "the user's own file");
+  switch (GetParam()) {
+    case Planted::LinkToTheUsersFile:
+      ASSERT_EQ(::symlink(victim.fn_str(), usual.fn_str()), 0);
+      break;
+    case Planted::FileOfAnotherUser:
+      if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+      test::PutBytes(usual, "someone else's");
+      ASSERT_EQ(::chown(usual.fn_str(), 65534, 65534), 0);
+      break;
+    case Planted::Fifo:
+      ASSERT_EQ(::mkfifo(usual.fn_str(), 0666), 0);
+      break;
+  }
+  wxSetEnv("TMPDIR", dir.Path());
+  Platform::SetKeyStateReader([](Platform::InputKey key) { return key == Platform::InputKey::Shift; });
+  test::ScopedDialogs dialogs;
+  dialogs->messageAnswers.push_back(wxNO);
+  TraceSystem::GetInstance()->Init("Letterloom", "");
+  Platform::SetKeyStateReader(nullptr);
+  const wxString path = TraceSystem::GetInstance()->GetLogFilePath();
+  TraceSystem::GetInstance()->Uninit();
+  wxUnsetEnv("TMPDIR");
+
+  EXPECT_EQ(test::ReadBytes(victim), "the user's own file");
+  const wxString fresh = path.AfterLast('/');
+  ASSERT_EQ(path, dir / fresh);
+  ASSERT_TRUE(wxRegEx("^Letterloom log-[A-Za-z0-9]{6}\\.txt$").Matches(fresh)) << path;
+  ASSERT_EQ(dialogs->calls.size(), 1u);
+  EXPECT_TRUE(dialogs->calls[0].message.StartsWith("Saving log file at: " + path + "\n"));
+  struct stat info;
+  ASSERT_EQ(::lstat(path.fn_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_TRUE(test::ReadFileText(path).Contains("log started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedLogTest,
+                         ::testing::Values(Planted::LinkToTheUsersFile, Planted::FileOfAnotherUser,
+                                           Planted::Fifo));
 
 TEST(TraceUninitialisedTest, EveryOperationButInitReturnsNotInitialised) {
   auto* ts = TraceSystem::GetInstance();

@@ -1,0 +1,177 @@
+// One style edit (a new colour for the selected tag, the preview rewrite
+// included) paired in the same run with a plain writer of the same two files:
+// the CSS and the page, each written with the same bytes into a temporary file
+// that is then renamed over the previous one. Rounds alternate between the
+// two, so that a busy machine slows both alike; the medians and their ratio
+// are printed.
+//
+//   StyleEdit_bench [ROUNDS [EDITS_PER_ROUND]]
+//   StyleEdit_bench --only edit|plain COUNT    one side alone, for counting
+//                                             system calls (see style_edit_bench.sh)
+//
+// The selected tag's font movie is 200 KB and the four support files have
+// the sizes of the sIFR 3 files, as in a real preview.
+#include <wx/filename.h>
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/LetterloomCore.h"
+#include "platform/Paths.h"
+#include "support/BenchEngine.h"
+
+namespace {
+
+constexpr std::size_t kMovieBytes = 200 * 1024;
+constexpr int kColours = 256;
+
+FontProperties StyleWithColour(CLetterloomCore& core, int step) {
+  FontProperties style;
+  core.GetSelectedFontProperties(style);
+  style.color = wxColour(static_cast<unsigned char>(step % kColours), 0x20, 0x30);
+  return style;
+}
+
+// The two files one edit writes, as bytes.
+struct EditFiles {
+  std::string css, page;
+};
+
+// The reference: what any program that replaces two files safely must do.
+class PlainWriter {
+ public:
+  explicit PlainWriter(const std::string& folder) : m_folder(folder) {
+    wxFileName::Mkdir(wxString::FromUTF8(folder + "/plain files/letterloomdata"), wxS_DIR_DEFAULT,
+                      wxPATH_MKDIR_FULL);
+  }
+  bool Write(const EditFiles& files) {
+    return Replace(m_folder + "/plain files/letterloomdata/all.css", files.css) &&
+           Replace(m_folder + "/plain files/plain.html", files.page);
+  }
+
+ private:
+  static bool Replace(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) ==
+                         static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && written && ::rename(temporary.c_str(), path.c_str()) == 0;
+  }
+  std::string m_folder;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Wall-clock and processor time of one piece of work, in microseconds.
+struct Cost {
+  double wall = 0, processor = 0;
+};
+
+double ProcessorMicroseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
+}
+
+template <typename Work>
+Cost CostEach(int count, Work work) {
+  const double processorStart = ProcessorMicroseconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) work(i);
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  return Cost{spent.count() / count, (ProcessorMicroseconds() - processorStart) / count};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::BenchEngine engine;
+  if (!engine.IsOk()) return 2;
+  CLetterloomCore& core = *engine.Core();
+  const wxString scratch = engine.Scratch();
+  bench::PutFile(scratch + "/Fonts/Type_House/Big_Font.swf", kMovieBytes);
+  bench::PutFile(scratch + "/Fonts/Type_House/Big_Font.png", 6 * 1024);
+  engine.PutSupportFiles();
+  core.BuildFontLists();
+  core.NewProject();
+  FontProperties style;
+  core.GetSelectedFontProperties(style);
+  style.foundry = "Type House";
+  style.font = "Big Font";
+  core.SetCurrentFontProperties(style);
+  if (core.GetPreviewURL().empty()) {
+    std::fprintf(stderr, "the embedded preview did not start\n");
+    return 2;
+  }
+
+  // The bytes each colour's edit writes, made before anything is timed.
+  std::vector<EditFiles> files(kColours);
+  for (int step = 0; step < kColours; ++step) {
+    core.SetCurrentFontProperties(StyleWithColour(core, step));
+    wxString text;
+    core.GetCSSCode(text, true);
+    files[step].css = text.utf8_str().data();
+    core.GetHTMLSampleCodeForBrowser(text, true);
+    files[step].page = text.utf8_str().data();
+  }
+  // Beside the preview folder, so that both write to the same file system.
+  PlainWriter plain(std::string(Platform::GetRuntimeDir().utf8_str()));
+
+  const auto edit = [&core](int step) {
+    core.SetCurrentFontProperties(StyleWithColour(core, step));
+  };
+  const auto write = [&plain, &files](int step) {
+    if (!plain.Write(files[step % kColours])) std::abort();
+  };
+
+  if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
+    const int count = std::atoi(argv[3]);
+    if (std::strcmp(argv[2], "edit") == 0) {
+      for (int i = 0; i < count; ++i) edit(i);
+    } else {
+      for (int i = 0; i < count; ++i) write(i);
+    }
+    return 0;
+  }
+
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const int perRound = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
+  std::vector<double> editWall, editProcessor, writeWall, writeProcessor;
+  const auto note = [](const Cost& cost, std::vector<double>& wall, std::vector<double>& processor) {
+    wall.push_back(cost.wall);
+    processor.push_back(cost.processor);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    // Which side goes first changes every round.
+    if (round % 2 == 0) {
+      note(CostEach(perRound, edit), editWall, editProcessor);
+      note(CostEach(perRound, write), writeWall, writeProcessor);
+    } else {
+      note(CostEach(perRound, write), writeWall, writeProcessor);
+      note(CostEach(perRound, edit), editWall, editProcessor);
+    }
+  }
+  std::printf("medians of %d rounds of %d, in microseconds     wall  processor\n", rounds,
+              perRound);
+  std::printf("style edit, preview rewrite included:      %8.1f   %8.1f\n", Median(editWall),
+              Median(editProcessor));
+  std::printf("plain writer of the same two files:        %8.1f   %8.1f\n", Median(writeWall),
+              Median(writeProcessor));
+  std::printf("ratio:                                     %8.2f   %8.2f\n",
+              Median(editWall) / Median(writeWall),
+              Median(editProcessor) / Median(writeProcessor));
+  return 0;
+}

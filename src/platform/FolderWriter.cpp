@@ -1,0 +1,356 @@
+#include "platform/FolderWriter.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+std::string Bytes(const wxString& path) {
+  const wxCharBuffer bytes = path.fn_str();
+  return bytes.data() ? std::string(bytes.data()) : std::string();
+}
+
+// A hidden name beside the target that never ends like it, so that no folder
+// scan (and no "*.css" pattern) takes it up. Unique within the process by its
+// counter and between processes by the process id; O_EXCL settles the rest.
+std::string HelperName(const std::string& name) {
+  static const long process = static_cast<long>(::getpid());
+  static std::atomic<unsigned long> counter{0};
+  return "." + name + ".part" + std::to_string(process) + "-" + std::to_string(++counter);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, data, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+// Reads exactly `size` bytes unless the file ends first; false on an error
+// or a short file.
+bool ReadAll(int fd, char* buffer, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::read(fd, buffer, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      if (done == 0) errno = EIO;
+      return false;
+    }
+    buffer += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+std::int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+}  // namespace
+
+bool FolderWriter::SourceStamp::operator==(const SourceStamp& other) const {
+  return device == other.device && inode == other.inode && size == other.size &&
+         modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+}
+
+FolderWriter::FolderWriter(const wxString& top, Use use) : m_top(top), m_use(use) {
+  if (!m_top.EndsWith("/")) m_top += "/";
+  m_topFolder = ::open(Bytes(top).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_topFolder < 0) FailAt(top, wxSysErrorMsgStr(errno));
+}
+
+FolderWriter::~FolderWriter() {
+  for (const auto& folder : m_folders) ::close(folder.second);
+  if (m_topFolder >= 0) ::close(m_topFolder);
+}
+
+void FolderWriter::StartRound() {
+  m_written.clear();
+  // A folder that could not be opened stays a failure.
+  if (m_topFolder < 0) return;
+  m_failedPath.clear();
+  m_failureReason.clear();
+}
+
+wxString FolderWriter::FullPath(const wxString& relative) const { return m_top + relative; }
+
+bool FolderWriter::FailAt(const wxString& path, const wxString& reason) {
+  if (!Failed()) {
+    m_failedPath = path;
+    m_failureReason = reason;
+  }
+  return false;
+}
+
+bool FolderWriter::Fail(const std::string& relative, int error) {
+  return FailAt(FullPath(wxString(relative.c_str(), *wxConvFileName)), wxSysErrorMsgStr(error));
+}
+
+char* FolderWriter::Buffer() {
+  if (m_buffer.empty()) m_buffer.resize(2 * kChunk);
+  return m_buffer.data();
+}
+
+int FolderWriter::Folder(const std::string& relative, bool create, bool* existed) {
+  if (existed) *existed = true;
+  if (relative.empty()) return m_topFolder;
+  const auto known = m_folders.find(relative);
+  if (known != m_folders.end()) return known->second;
+
+  // "a/b/" -> parent "a/", leaf "b".
+  const std::size_t cut = relative.size() >= 2 ? relative.rfind('/', relative.size() - 2)
+                                                : std::string::npos;
+  const std::string parentPath = cut == std::string::npos ? "" : relative.substr(0, cut + 1);
+  const std::string leaf =
+      relative.substr(parentPath.size(), relative.size() - parentPath.size() - 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") {
+    Fail(relative, EINVAL);
+    return -1;
+  }
+  const int parent = Folder(parentPath, create, nullptr);
+  if (parent < 0) return -1;
+
+  const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  int folder = ::openat(parent, leaf.c_str(), flags);
+  if (folder < 0 && errno == ENOENT && create) {
+    if (::mkdirat(parent, leaf.c_str(), 0777) != 0 && errno != EEXIST) {
+      Fail(relative, errno);
+      return -1;
+    }
+    if (existed) *existed = false;
+    folder = ::openat(parent, leaf.c_str(), flags);
+  }
+  if (folder < 0) {
+    const int error = errno;
+    struct stat info;
+    if (::fstatat(parent, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+      FailAt(FullPath(wxString(relative.c_str(), *wxConvFileName)),
+             _("a symbolic link stands where a folder belongs; it is not followed"));
+    else
+      Fail(relative, error);
+    return -1;
+  }
+  m_folders[relative] = folder;
+  return folder;
+}
+
+int FolderWriter::FolderOfFile(const std::string& relative, std::string& name) {
+  const std::size_t slash = relative.rfind('/');
+  name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    Fail(relative, EINVAL);
+    return -1;
+  }
+  return Folder(slash == std::string::npos ? "" : relative.substr(0, slash + 1), true, nullptr);
+}
+
+bool FolderWriter::MakeFolder(const wxString& relative, bool* existed) {
+  if (Failed()) return false;
+  std::string path = Bytes(relative);
+  if (!path.empty() && path.back() != '/') path += '/';
+  return Folder(path, true, existed) >= 0;
+}
+
+template <typename Fill>
+bool FolderWriter::Replace(int folder, const std::string& name, const std::string& relative,
+                           int mode, Fill fill) {
+  std::string helper;
+  int file = -1;
+  for (int attempt = 0; attempt < 100 && file < 0; ++attempt) {
+    helper = HelperName(name);
+    // Permissions as the user's file-creation mask allows, like any new file.
+    file = ::openat(folder, helper.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+    if (file < 0 && errno != EEXIST) break;
+  }
+  if (file < 0) return Fail(relative, errno);
+
+  int error = fill(file);
+  if (!error && mode >= 0 && ::fchmod(file, static_cast<mode_t>(mode)) != 0) error = errno;
+  if (!error && m_use == Use::kDurable && ::fsync(file) != 0) error = errno;
+  if (::close(file) != 0 && !error) error = errno;
+  // A rename replaces whatever has the name, a link included, and never
+  // writes through it.
+  if (!error && ::renameat(folder, helper.c_str(), folder, name.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlinkat(folder, helper.c_str(), 0);
+    return Fail(relative, error);
+  }
+  return true;
+}
+
+bool FolderWriter::HoldsAlready(int folder, const std::string& name, const void* data,
+                                std::size_t size, int& mode) {
+  struct stat info;
+  if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  mode = static_cast<int>(info.st_mode & 07777);
+  if (m_use != Use::kShared || static_cast<std::uint64_t>(info.st_size) != size) return false;
+  const int file = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (file < 0) return false;
+  const char* expected = static_cast<const char*>(data);
+  bool same = true;
+  for (std::size_t done = 0; same && done < size;) {
+    const std::size_t piece = std::min(kChunk, size - done);
+    same = ReadAll(file, Buffer(), piece) && std::memcmp(Buffer(), expected + done, piece) == 0;
+    done += piece;
+  }
+  ::close(file);
+  return same;
+}
+
+FolderWriter::Target* FolderWriter::TargetOf(const wxString& relative) {
+  const auto known = m_targets.find(relative);
+  if (known != m_targets.end()) return &known->second;
+  Target target;
+  target.relative = Bytes(relative);
+  target.folder = FolderOfFile(target.relative, target.name);
+  if (target.folder < 0) return nullptr;
+  target.fullPath = FullPath(relative);
+  return &m_targets.emplace(relative, std::move(target)).first->second;
+}
+
+bool FolderWriter::WriteBytes(const wxString& relative, const void* data, std::size_t size) {
+  if (Failed()) return false;
+  Target* target = TargetOf(relative);
+  if (!target) return false;
+  target->copied = false;
+  int mode = -1;
+  if (m_use != Use::kPrivate && HoldsAlready(target->folder, target->name, data, size, mode)) {
+    m_written.Add(target->fullPath);
+    return true;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  const bool ok = Replace(target->folder, target->name, target->relative, mode,
+                          [&](int file) { return WriteAll(file, bytes, size) ? 0 : errno; });
+  if (ok) m_written.Add(target->fullPath);
+  return ok;
+}
+
+bool FolderWriter::WriteText(const wxString& relative, const wxString& text) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return WriteBytes(relative, utf8.data(), utf8.length());
+}
+
+FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxString& relative) {
+  if (Failed()) return CopyResult::kFailed;
+  Target* target = TargetOf(relative);
+  if (!target) return CopyResult::kFailed;
+  if (target->source != source || target->sourceBytes.empty()) {
+    target->source = source;
+    target->sourceBytes = Bytes(source);
+    target->copied = false;
+  }
+  const std::string& from = target->sourceBytes;
+  const auto stampOf = [](const struct stat& info) {
+    SourceStamp stamp;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modifiedNs = Nanoseconds(info.st_mtim);
+    stamp.changedNs = Nanoseconds(info.st_ctim);
+    return stamp;
+  };
+
+  struct stat info;
+  // A private folder's copy is made again only when its source changed.
+  if (m_use == Use::kPrivate) {
+    if (::stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      target->copied = false;
+      return CopyResult::kSourceMissing;
+    }
+    if (target->copied && target->copiedFrom == stampOf(info)) {
+      m_written.Add(target->fullPath);
+      return CopyResult::kCopied;
+    }
+  }
+
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return CopyResult::kSourceMissing;
+    FailAt(source, wxSysErrorMsgStr(errno));
+    return CopyResult::kFailed;
+  }
+  if (::fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(in);
+    return CopyResult::kSourceMissing;
+  }
+  const SourceStamp stamp = stampOf(info);
+  const std::uint64_t size = stamp.size;
+  target->copied = false;
+  const int folder = target->folder;
+  const std::string& name = target->name;
+
+  bool ok = true;
+  int mode = -1;
+  if (m_use != Use::kPrivate) {
+    // The target is compared with the source a chunk at a time.
+    struct stat existing;
+    if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(existing.st_mode)) {
+      mode = static_cast<int>(existing.st_mode & 07777);
+      const int old = m_use == Use::kShared && static_cast<std::uint64_t>(existing.st_size) == size
+                          ? ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                          : -1;
+      if (old >= 0) {
+        bool same = true;
+        for (std::uint64_t done = 0; same && done < size;) {
+          const std::size_t piece =
+              static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - done));
+          same = ReadAll(in, Buffer(), piece) && ReadAll(old, Buffer() + kChunk, piece) &&
+                 std::memcmp(Buffer(), Buffer() + kChunk, piece) == 0;
+          done += piece;
+        }
+        ::close(old);
+        if (same) {
+          ::close(in);
+          m_written.Add(target->fullPath);
+          return CopyResult::kCopied;
+        }
+        if (::lseek(in, 0, SEEK_SET) != 0) {
+          FailAt(source, wxSysErrorMsgStr(errno));
+          ok = false;
+        }
+      }
+    }
+  }
+  if (ok) {
+    ok = Replace(folder, name, target->relative, mode, [&](int out) {
+      for (;;) {
+        const ssize_t got = ::read(in, Buffer(), kChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+          const int error = errno;
+          FailAt(source, wxSysErrorMsgStr(error));
+          return error;
+        }
+        if (got == 0) return 0;
+        if (!WriteAll(out, Buffer(), static_cast<std::size_t>(got))) return errno;
+      }
+    });
+  }
+  ::close(in);
+  if (!ok) return CopyResult::kFailed;
+  target->copied = true;
+  target->copiedFrom = stamp;
+  m_written.Add(target->fullPath);
+  return CopyResult::kCopied;
+}
