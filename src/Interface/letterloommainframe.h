@@ -323,9 +323,9 @@ class LetterloomMainFrame : public wxFrame {
  public:
   // Puts a stored or opened project first in the File menu's recent list.
   void RememberRecentProject(const wxString& path);
-  // Opens a project file as Open does: the save question first, then the
-  // file, then one box about the result. Returns the open's result, or
-  // LL_ERR_USER_CANCELLED when the user kept the current project.
+  // Opens the project file at `path` in place of the current project and
+  // tells the user how it went in one box, as File > Open does after its
+  // save question and file dialog. Returns the core's result.
   int OpenProjectFile(const wxString& path);
   // The result box of an open, or the text that a summary shows for it.
   void ReportOpenResult(int result, const wxString& path);

@@ -82,6 +82,7 @@ void LetterloomMainFrame::OnRecentProject(wxCommandEvent& event) {
     TellMissing(this, missing);
     return;
   }
+  if (SaveProject(false, true, false) != 0) return;
   OpenProjectFile(path);
 }
 
@@ -95,7 +96,6 @@ void LetterloomMainFrame::OnClearRecentProjects(wxCommandEvent&) {
 int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
   TRACE_ENTRY();
   TRACE_MSG(TS_MESSAGE, "Opening project " + path);
-  if (SaveProject(false, true, false) != 0) TRACE_RETURN(LL_ERR_USER_CANCELLED);
   CLetterloomCore* core = CLetterloomCore::GetInstance();
   const int result = core->LoadProject(path);
   ReportOpenResult(result, path);
