@@ -14,6 +14,9 @@ packages=(
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   chromium
+  # The kit's browser tests also run in Firefox (over WebDriver BiDi) and in
+  # WebKitGTK (its MiniBrowser through WebKitWebDriver).
+  firefox-esr webkit2gtk-driver
   # The browser tests compare the kit's drawing with ImageMagick's FreeType rendering.
   imagemagick
   # The free fonts the shipped font library is made from (data/Fonts/library.txt).

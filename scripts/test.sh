@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# playwright-core for the sIFR kit's tests in headless Chromium.
-if [ ! -d node_modules/playwright-core ]; then
+# playwright-core and puppeteer-core for the sIFR kit's browser tests.
+if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/puppeteer-core ]; then
   npm ci --no-audit --no-fund || npm install --no-audit --no-fund
 fi
 scripts/build.sh

@@ -31,9 +31,11 @@
  *                                 font's height) when true and left as it is
  *                                 when false.
  *   sIFR.fromLocal                default true. Pages opened from the local
- *                                 disk (file:) may read their movies, where the
- *                                 browser allows it; when false such pages keep
- *                                 their plain text.
+ *                                 disk (file:) draw their fonts from the
+ *                                 script copy beside each movie (Font.swf.js,
+ *                                 which Letterloom writes when it stores a
+ *                                 project); when false such pages keep their
+ *                                 plain text.
  *   sIFR.autoInitialize           default true. Replace as soon as the document
  *                                 has been read; when false, call
  *                                 sIFR.initialize() yourself.
@@ -48,11 +50,20 @@
  * background colour), fitExactly, forceSingleLine, tuneHeight and offsetTop
  * (pixels), and onReplacement (called with each element drawn).
  *
+ * Movies are read once per page and address: over http(s) with fetch; where
+ * the browser does not let the page read the movie (a page opened from disk,
+ * a movie on another site without CORS) from its script copy Font.swf.js,
+ * loaded with a script element. While the movies its elements need are
+ * read the page stays hidden (for at most 3 seconds), and all elements are
+ * drawn together, so that nothing on it moves when the fonts arrive.
+ *
  * Whatever goes wrong (no movie, a damaged movie, a browser without SVG or
- * fetch), the element keeps its plain HTML text. The original text always
- * stays in the element (class sIFR-alternate) for screen readers, search
- * engines and printing; the drawing carries a transparent copy of the text
- * so that it can be selected and copied.
+ * fetch), the element keeps its plain HTML text, in the colour, size,
+ * alignment, weight and link colours of the replace call and in a generic
+ * family close to the font; the console names the cause once. The original
+ * text always stays in the element (class sIFR-alternate) for screen readers,
+ * search engines and printing; the drawing carries a transparent copy of the
+ * text, so that selecting and copying it gives the text as written.
  */
 (function (global) {
   'use strict';
@@ -69,6 +80,9 @@
   var MAX_INFLATED_BYTES = 64 * 1024 * 1024;  // after decompression
   var MAX_TEXT_LENGTH = 20000;                // characters drawn per element
   var STYLE_CHECK_MS = 3000;
+  // While the movies its elements need are read, the page is hidden at most
+  // this long (as long as browsers hide text waiting for a web font).
+  var HIDE_MS = 3000;
 
   function now() {
     return global.performance && global.performance.now ? global.performance.now() : Date.now();
@@ -76,9 +90,12 @@
 
   // ---- Errors ------------------------------------------------------------------
 
-  function MovieError(message) {
+  // `general` marks a cause that is the browser's, not the movie's: it is
+  // named once for the whole page.
+  function MovieError(message, general) {
     this.name = 'MovieError';
     this.message = message;
+    this.general = !!general;
   }
   MovieError.prototype = Object.create(Error.prototype);
 
@@ -122,6 +139,8 @@
   };
 
   // Bit fields, most significant bit first, never past `end` (a byte offset).
+  // Reads whole bytes' worth of bits at a time: glyph outlines are thousands
+  // of small fields.
   function BitReader(bytes, start, end) {
     this.bytes = bytes;
     this.bit = start * 8;
@@ -130,9 +149,14 @@
   BitReader.prototype.ub = function (count) {
     if (this.bit + count > this.endBit) fail('bit field ends early');
     var value = 0;
-    for (var i = 0; i < count; i++) {
-      var bit = this.bit++;
-      value = value * 2 + ((this.bytes[bit >> 3] >> (7 - (bit & 7))) & 1);
+    var bytes = this.bytes;
+    while (count > 0) {
+      var left = 8 - (this.bit & 7);  // bits left in the current byte
+      var take = left < count ? left : count;
+      var bits = (bytes[this.bit >> 3] >> (left - take)) & ((1 << take) - 1);
+      value = value * (1 << take) + bits;
+      this.bit += take;
+      count -= take;
     }
     return value;
   };
@@ -157,7 +181,7 @@
     if (sig === 'ZWS') return Promise.reject(new MovieError('LZMA movies are not supported'));
     if (sig !== 'CWS') return Promise.reject(new MovieError('not a movie: bad signature'));
     if (typeof global.DecompressionStream !== 'function')
-      return Promise.reject(new MovieError('this browser cannot decompress movies'));
+      return Promise.reject(new MovieError('this browser cannot decompress font movies (no DecompressionStream)', true));
     if (declared < 8 || declared > MAX_INFLATED_BYTES)
       return Promise.reject(new MovieError('declared movie length out of range'));
     return inflateZlib(bytes.subarray(8), declared - 8).then(function (body) {
@@ -237,15 +261,19 @@
       r.pos = bodyStart + length;
     }
     if (!fonts.length) fail('the movie holds no font');
-    fonts.forEach(function (font) {
+    fonts.forEach(function (font, index) {
+      font.index = index;
       if (names[font.id]) font.fullName = names[font.id];
     });
     return { version: version, fonts: fonts };
   }
 
+  var utf8 = null;  // one decoder for the page: making one is not cheap
+
   function decodeText(bytes) {
     try {
-      return new TextDecoder('utf-8').decode(bytes);
+      if (!utf8) utf8 = new TextDecoder('utf-8');
+      return utf8.decode(bytes);
     } catch (e) {
       var s = '';
       for (var i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
@@ -296,7 +324,7 @@
       if (shapeEnd < shapeStart) shapeEnd = codeTable;
       if (shapeStart < shapesStart || shapeStart > codeTable || shapeEnd > codeTable)
         fail('glyph ' + i + ' lies outside its font');
-      glyphs[i] = parseGlyphShape(bytes, shapeStart, shapeEnd);
+      glyphs[i] = new Glyph(bytes, shapeStart, shapeEnd);
     }
 
     r.pos = codeTable;
@@ -344,13 +372,80 @@
     return font;
   }
 
-  // One glyph outline as SVG path data in font units (y down), with its box.
+  var MOVE = 0, LINE = 1, CURVE = 2;
+
+  // A glyph: its advance and character code, and its outline, read from the
+  // movie's SHAPE record when first needed (a page draws few of a movie's
+  // glyphs, in one or two of its styles). The outline is its edges as
+  // numbers (MOVE x y, LINE x y, CURVE cx cy x y, absolute, in font units,
+  // y down), its box and its fill rule.
+  function Glyph(bytes, start, end) {
+    this.bytes = bytes;
+    this.start = start;
+    this.end = end;
+    this.shape = null;
+    this.advance = 0;
+    this.code = 0;
+    this.drawing = null;
+  }
+  Glyph.prototype.outline = function () {
+    if (!this.shape) this.shape = parseGlyphShape(this.bytes, this.start, this.end);
+    return this.shape;
+  };
+  Object.defineProperty(Glyph.prototype, 'edges', { get: function () { return this.outline().edges; } });
+  Object.defineProperty(Glyph.prototype, 'box', { get: function () { return this.outline().box; } });
+  Object.defineProperty(Glyph.prototype, 'fillRule', { get: function () { return this.outline().fillRule; } });
+  // The outline as absolute SVG path data ("M0 0L10 0Q...").
+  Object.defineProperty(Glyph.prototype, 'path', {
+    get: function () {
+      var e = this.edges, d = '';
+      for (var i = 0; i < e.length;) {
+        var op = e[i];
+        if (op === CURVE) {
+          d += 'Q' + e[i + 1] + ' ' + e[i + 2] + ' ' + e[i + 3] + ' ' + e[i + 4];
+          i += 5;
+        } else {
+          d += (op === MOVE ? 'M' : 'L') + e[i + 1] + ' ' + e[i + 2];
+          i += 3;
+        }
+      }
+      return d;
+    }
+  });
+
+  // The outline for drawing: its first point, the rest as relative path data,
+  // and where the pen ends, all from the glyph's origin. Glyphs of a line are
+  // joined into one path by a relative move from one to the next.
+  function glyphDrawing(glyph) {
+    if (glyph.drawing) return glyph.drawing;
+    var e = glyph.edges;
+    if (!e.length) return (glyph.drawing = { empty: true });
+    var x = e[1], y = e[2];
+    var rest = '';
+    for (var i = 3; i < e.length;) {
+      var op = e[i];
+      if (op === CURVE) {
+        rest += 'q' + (e[i + 1] - x) + ' ' + (e[i + 2] - y) + ' ' + (e[i + 3] - x) + ' ' + (e[i + 4] - y);
+        x = e[i + 3];
+        y = e[i + 4];
+        i += 5;
+      } else {
+        rest += (op === MOVE ? 'm' : 'l') + (e[i + 1] - x) + ' ' + (e[i + 2] - y);
+        x = e[i + 1];
+        y = e[i + 2];
+        i += 3;
+      }
+    }
+    return (glyph.drawing = { empty: false, x: e[1], y: e[2], rest: rest, endX: x, endY: y });
+  }
+
+  // One glyph outline from a SHAPE record: {edges, box, fillRule}.
   function parseGlyphShape(bytes, start, end) {
     var br = new BitReader(bytes, start, end);
     var fillBits = br.ub(4);
     var lineBits = br.ub(4);
     var x = 0, y = 0;
-    var d = [];
+    var edges = [];
     var moved = false;
     var box = null;
     // Each contour's signed area and box, for the fill rule below.
@@ -386,7 +481,7 @@
           var bits = br.ub(5);
           x = br.sb(bits);
           y = br.sb(bits);
-          d.push('M' + x + ' ' + y);
+          edges.push(MOVE, x, y);
           moved = true;
           startContour(x, y);
         }
@@ -396,7 +491,7 @@
         continue;
       }
       if (!moved) {
-        d.push('M0 0');
+        edges.push(MOVE, 0, 0);
         moved = true;
         point(0, 0);
         startContour(0, 0);
@@ -416,7 +511,7 @@
         edgeTo(x, y, x + dx, y + dy);
         x += dx;
         y += dy;
-        d.push('L' + x + ' ' + y);
+        edges.push(LINE, x, y);
         point(x, y);
       } else {
         var cx = x + br.sb(n);
@@ -425,14 +520,14 @@
         var ay = cy + br.sb(n);
         edgeTo(x, y, cx, cy);
         edgeTo(cx, cy, ax, ay);
-        d.push('Q' + cx + ' ' + cy + ' ' + ax + ' ' + ay);
+        edges.push(CURVE, cx, cy, ax, ay);
         point(cx, cy);
         point(ax, ay);
         x = ax;
         y = ay;
       }
     }
-    return { path: d.join(''), box: box, advance: 0, code: 0, fillRule: fillRule(contours) };
+    return { edges: edges, box: box, fillRule: fillRule(contours) };
   }
 
   // Outer contours and holes turning opposite ways (as font tools write them)
@@ -469,6 +564,16 @@
     }
   }
 
+  // The file name of a movie's address, for messages.
+  function movieName(url) {
+    var path = String(url).split(/[?#]/)[0];
+    try {
+      return decodeURIComponent(path.slice(path.lastIndexOf('/') + 1));
+    } catch (e) {
+      return path.slice(path.lastIndexOf('/') + 1);
+    }
+  }
+
   function readLimited(response) {
     if (!response.ok) fail('movie not found (' + response.status + ')');
     var length = Number(response.headers.get('content-length') || 0);
@@ -485,6 +590,7 @@
     function pump() {
       return reader.read().then(function (chunk) {
         if (chunk.done) {
+          if (parts.length === 1) return parts[0];
           var all = new Uint8Array(total);
           var at = 0;
           parts.forEach(function (p) {
@@ -505,35 +611,77 @@
     return pump();
   }
 
-  function readLocal(url) {
+  // Script copies of movies: "Font.swf.js" beside "Font.swf" holds
+  // sIFR.registerMovie('<the movie in base64>'). Pages opened from disk
+  // cannot read the movie itself, but may run a script beside it.
+  var scriptCopies = {};  // script address -> base64 text
+
+  function registerMovie(base64) {
+    var script = document.currentScript;
+    if (script && script.src && typeof base64 === 'string') scriptCopies[script.src] = base64;
+  }
+
+  function decodeBase64(text) {
+    var binary;
+    try {
+      binary = global.atob(text);
+    } catch (e) {
+      fail('the script copy is damaged');
+    }
+    if (binary.length > MAX_MOVIE_BYTES) fail('movie too large');
+    var bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // `why` says why the movie itself is not read, for the message when the
+  // copy cannot be loaded either.
+  function readScriptCopy(url, why) {
+    var scriptUrl = url + '.js';
     return new Promise(function (resolve, reject) {
-      var request = new XMLHttpRequest();
-      request.open('GET', url, true);
-      request.responseType = 'arraybuffer';
-      request.onload = function () {
-        var buffer = request.response;
-        if (!buffer || (request.status !== 0 && request.status !== 200))
-          reject(new MovieError('movie not found'));
-        else if (buffer.byteLength > MAX_MOVIE_BYTES) reject(new MovieError('movie too large'));
-        else resolve(new Uint8Array(buffer));
+      var script = document.createElement('script');
+      script.async = true;
+      script.onload = function () {
+        var text = scriptCopies[script.src];
+        delete scriptCopies[script.src];
+        script.parentNode.removeChild(script);
+        if (typeof text !== 'string') {
+          reject(new MovieError('its script copy ' + movieName(scriptUrl) + ' holds no movie'));
+          return;
+        }
+        try {
+          resolve(decodeBase64(text));
+        } catch (e) {
+          reject(e);
+        }
       };
-      request.onerror = function () {
-        reject(new MovieError('movie cannot be read'));
+      script.onerror = function () {
+        script.parentNode.removeChild(script);
+        reject(new MovieError(why + ', and its script copy ' + movieName(scriptUrl) +
+                              ' cannot be loaded either (storing the project again writes it)'));
       };
-      request.send();
+      script.src = scriptUrl;
+      (document.head || document.documentElement).appendChild(script);
     });
   }
 
   function loadMovie(src) {
     var url = absoluteUrl(src);
     if (movieCache[url]) return movieCache[url];
-    var local = /^file:/i.test(url);
     var fetched;
-    if (local) {
-      fetched = sIFR.fromLocal ? readLocal(url)
-                               : Promise.reject(new MovieError('movies from the local disk are off'));
+    if (/^file:/i.test(url)) {
+      fetched = sIFR.fromLocal
+          ? readScriptCopy(url, 'a page opened from disk may not read it')
+          : Promise.reject(new MovieError('movies from the local disk are off (sIFR.fromLocal)', true));
+    } else if (global.fetch) {
+      fetched = global.fetch(url, { credentials: 'same-origin' }).then(readLimited, function () {
+        // The browser refused to read it (another site without CORS, a
+        // sandboxed page) or could not reach it: the script copy needs no
+        // permission.
+        return readScriptCopy(url, 'it cannot be read from here');
+      });
     } else {
-      fetched = global.fetch(url, { credentials: 'same-origin' }).then(readLimited);
+      fetched = readScriptCopy(url, 'this browser cannot read files (no fetch)');
     }
     movieCache[url] = fetched.then(inflateMovie).then(parseMovie);
     return movieCache[url];
@@ -605,6 +753,38 @@
 
   function hasUnderline(value) {
     return /underline/i.test(String(value || ''));
+  }
+
+  var ALIGNMENTS = { left: 1, center: 1, right: 1, justify: 1, start: 1, end: 1 };
+
+  // What the replace call asks for, read once per call: colours, size,
+  // alignment, weight, decorations, spacing and case.
+  function readLook(rules) {
+    var root = rules['.sIFR-root'] || {};
+    var linkRule = rules['a:link'] || rules.a || {};
+    var hoverRule = rules['a:hover'] || {};
+    var textColour = safeColour(root.color);
+    var linkColour = safeColour(linkRule.color) || textColour;
+    var underline = hasUnderline(root['text-decoration']);
+    var linkUnderline = rules.a && rules.a['text-decoration'] !== undefined
+        ? hasUnderline(rules.a['text-decoration']) : underline;
+    if (rules['a:link'] && rules['a:link']['text-decoration'] !== undefined)
+      linkUnderline = hasUnderline(rules['a:link']['text-decoration']);
+    var align = String(root['text-align'] || '').trim().toLowerCase();
+    return {
+      root: root,
+      textColour: textColour,
+      linkColour: linkColour,
+      hoverColour: safeColour(hoverRule.color) || linkColour,
+      background: safeColour(root['background-color']),
+      align: ALIGNMENTS[align] ? align : '',
+      bold: isBold(root['font-weight']),
+      italic: isItalic(root['font-style']),
+      underline: underline,
+      linkUnderline: linkUnderline,
+      hoverUnderline: hoverRule['text-decoration'] !== undefined
+          ? hasUnderline(hoverRule['text-decoration']) : linkUnderline
+    };
   }
 
   // ---- Filters ---------------------------------------------------------------------
@@ -709,18 +889,26 @@
       var m = step('feMerge', {});
       names.forEach(function (n) { el('feMergeNode', { in: n }, m); });
     }
-    // Blurred, shifted, strengthened and coloured alpha of `source`.
+    // Blurred, shifted, strengthened and coloured alpha of `source`. Steps
+    // that would change nothing are left out: each costs a pass over the
+    // filter region when the page is painted.
     function colouredMask(source, dx, dy, colour, alpha, strength, result) {
-      step('feGaussianBlur', { in: source, stdDeviation: std, result: result + 'b' });
-      var last = result + 'b';
+      var last = source;
+      if (sx > 0 || sy > 0) {
+        step('feGaussianBlur', { in: last, stdDeviation: std, result: result + 'b' });
+        last = result + 'b';
+      }
       if (dx || dy) {
         step('feOffset', { in: last, dx: dx.toFixed(3), dy: dy.toFixed(3), result: result + 'o' });
         last = result + 'o';
       }
-      var ct = step('feComponentTransfer', { in: last, result: result + 's' });
-      el('feFuncA', { type: 'linear', slope: String(strength) }, ct);
+      if (strength !== 1) {
+        var ct = step('feComponentTransfer', { in: last, result: result + 's' });
+        el('feFuncA', { type: 'linear', slope: String(strength) }, ct);
+        last = result + 's';
+      }
       step('feFlood', { 'flood-color': colour, 'flood-opacity': String(alpha), result: result + 'f' });
-      step('feComposite', { in: result + 'f', in2: result + 's', operator: 'in', result: result });
+      step('feComposite', { in: result + 'f', in2: last, operator: 'in', result: result });
     }
 
     if (f.kind === 'blur') {
@@ -732,8 +920,9 @@
       var dx = f.kind === 'shadow' ? (f.distance || 0) * Math.cos(rad) : 0;
       var dy = f.kind === 'shadow' ? (f.distance || 0) * Math.sin(rad) : 0;
       if (f.inner) {
-        var inv = step('feComponentTransfer', { in: 'SourceAlpha', result: 'inv' });
-        el('feFuncA', { type: 'table', tableValues: '1 0' }, inv);
+        // Everything but the glyphs: a full flood without their alpha.
+        step('feFlood', { 'flood-color': '#000000', 'flood-opacity': '1', result: 'full' });
+        step('feComposite', { in: 'full', in2: 'SourceAlpha', operator: 'out', result: 'inv' });
         colouredMask('inv', dx, dy, f.color, f.alpha, f.strength, 'e');
         step('feComposite', { in: 'e', in2: 'SourceAlpha', operator: 'in', result: 'inside' });
         if (f.knockout || f.hideObject) return;  // the last result is the output
@@ -806,19 +995,15 @@
     return runs;
   }
 
-  function transformText(text, transform, state) {
-    if (transform === 'uppercase') return text.toUpperCase();
-    if (transform === 'lowercase') return text.toLowerCase();
-    if (transform === 'capitalize') {
-      var out = '';
-      for (var i = 0; i < text.length; i++) {
-        var c = text.charAt(i);
-        out += state.wordStart ? c.toUpperCase() : c;
-        state.wordStart = /\s/.test(c);
-      }
-      return out;
-    }
-    return text;
+  // One character in the element's text-transform; `state` carries whether
+  // the next character starts a word.
+  function transformChar(c, transform, state) {
+    var out = c;
+    if (transform === 'uppercase') out = c.toUpperCase();
+    else if (transform === 'lowercase') out = c.toLowerCase();
+    else if (transform === 'capitalize' && state.wordStart) out = c.toUpperCase();
+    state.wordStart = /\s/.test(c);
+    return out;
   }
 
   // ---- Layout ------------------------------------------------------------------------
@@ -841,7 +1026,9 @@
     };
   }
 
-  // Splits the runs into words and spaces measured in pixels.
+  // Splits the runs into characters measured in pixels. Each item keeps the
+  // character drawn (`ch`, after text-transform) and the one written (`text`,
+  // empty for the extra characters a transform can add), for copying.
   function measure(runs, fonts, size, letterSpacing, transform) {
     var items = [];
     var state = { wordStart: true };
@@ -855,40 +1042,49 @@
       var choice = chooseFont(fonts, run.bold, run.italic);
       var font = choice.font;
       var scale = size / font.unitsPerEm;
-      var text = transformText(run.text.replace(/[\t\n\r\f ]+/g, ' '), transform, state);
-      for (var i = 0; i < text.length; i++) {
-        var code = text.charCodeAt(i);
-        if (code >= 0xd800 && code <= 0xdfff) continue;  // outside the code table's reach
-        var index = font.codes.has(code) ? font.codes.get(code) : -1;
-        if (index < 0 && code === 0xa0 && font.codes.has(32)) index = font.codes.get(32);
-        var glyph = index >= 0 ? font.glyphs[index] : null;
-        var advance = glyph ? glyph.advance : (code === 32 ? font.unitsPerEm / 4 : font.unitsPerEm / 2);
-        var kern = 0;
-        if (prev && prev.font === font) {
-          var k = font.kerning.get(prev.code * 65536 + code);
-          if (k) kern = k * scale;
+      var written = run.text.replace(/[\t\n\r\f ]+/g, ' ');
+      for (var w = 0; w < written.length; w++) {
+        var source = written.charAt(w);
+        var drawn = transformChar(source, transform, state);
+        var first = true;
+        for (var i = 0; i < drawn.length; i++) {
+          var code = drawn.charCodeAt(i);
+          if (code >= 0xd800 && code <= 0xdfff) continue;  // outside the code table's reach
+          var index = font.codes.has(code) ? font.codes.get(code) : -1;
+          if (index < 0 && code === 0xa0 && font.codes.has(32)) index = font.codes.get(32);
+          var glyph = index >= 0 ? font.glyphs[index] : null;
+          var advance = glyph ? glyph.advance : (code === 32 ? font.unitsPerEm / 4 : font.unitsPerEm / 2);
+          if (prev && prev.font === font) {
+            var k = font.kerning.get(prev.code * 65536 + code);
+            if (k) prev.width += k * scale;
+          }
+          var item = {
+            ch: drawn.charAt(i), text: first ? source : '', code: code, glyph: glyph, font: font,
+            fakeBold: choice.fakeBold, fakeItalic: choice.fakeItalic, run: run,
+            width: advance * scale + letterSpacing, space: code === 32
+          };
+          items.push(item);
+          prev = item;
+          first = false;
         }
-        if (kern && items.length) items[items.length - 1].width += kern;
-        var item = {
-          ch: text.charAt(i), code: code, glyph: glyph, glyphIndex: index, font: font,
-          fakeBold: choice.fakeBold, fakeItalic: choice.fakeItalic, run: run,
-          width: advance * scale + letterSpacing, space: code === 32
-        };
-        items.push(item);
-        prev = item;
+        // Characters that are not drawn (halves of a surrogate pair) still
+        // count as written.
+        if (first && items.length && !items[items.length - 1].hard) items[items.length - 1].text += source;
       }
     });
     return items;
   }
 
   // Breaks measured items into lines no wider than `width` (where words allow).
+  // A line broken at spaces keeps them in `trail`, for the copied text.
   function breakLines(items, width, singleLine) {
     var lines = [];
     var line = [];
     var lineWidth = 0;
     function finish(hard) {
-      while (line.length && line[line.length - 1].space) line.pop();
-      lines.push({ items: line, hard: hard });
+      var trail = '';
+      while (line.length && line[line.length - 1].space) trail = line.pop().text + trail;
+      lines.push({ items: line, hard: hard, trail: trail });
       line = [];
       lineWidth = 0;
     }
@@ -904,6 +1100,8 @@
         if (line.length) {
           line.push(item);
           lineWidth += item.width;
+        } else if (lines.length) {
+          lines[lines.length - 1].trail += item.text;
         }
         i++;
         continue;
@@ -953,63 +1151,72 @@
     return Math.max(0, width);
   }
 
-  function drawElement(job, element, movie) {
+  // What drawing an element needs from the page: read for every element of
+  // a batch before any is changed, so that the browser lays the page out once.
+  function readElement(job, element) {
     var state = element.sIFRState;
     var style = computedStyle(element);
-    var rules = job.rules;
-    var root = rules['.sIFR-root'] || {};
-    var elementSize = parseFloat(style.fontSize) || 16;
-    var size = pixels(root['font-size'], elementSize) || elementSize;
-    var width = contentWidth(element, style);
-    if (!width && !state.drawn) return false;
-    var textColour = safeColour(root.color) || '#000000';
-    var linkRule = rules['a:link'] || rules.a || {};
-    var hoverRule = rules['a:hover'] || {};
-    var linkColour = safeColour(linkRule.color) || textColour;
-    var hoverColour = safeColour(hoverRule.color) || linkColour;
-    var background = safeColour(root['background-color']);
-    var align = String(root['text-align'] || style.textAlign || 'left').toLowerCase();
-    var bold = isBold(root['font-weight']);
-    var italic = isItalic(root['font-style']);
-    var underline = hasUnderline(root['text-decoration']);
-    var linkUnderline = rules.a && rules.a['text-decoration'] !== undefined
-        ? hasUnderline(rules.a['text-decoration']) : underline;
-    if (rules['a:link'] && rules['a:link']['text-decoration'] !== undefined)
-      linkUnderline = hasUnderline(rules['a:link']['text-decoration']);
-    var hoverUnderline = hoverRule['text-decoration'] !== undefined
-        ? hasUnderline(hoverRule['text-decoration']) : linkUnderline;
+    var fitExactly = job.options.fitExactly !== undefined ? !!job.options.fitExactly : sIFR.fitExactly;
+    var facts = {
+      fontSize: parseFloat(style.fontSize) || 16,
+      textAlign: style.textAlign,
+      textTransform: style.textTransform,
+      width: contentWidth(element, style),
+      height: 0
+    };
+    if (!fitExactly && !state) {
+      facts.height = Math.max(0, element.clientHeight -
+          (parseFloat(style.paddingTop) || 0) - (parseFloat(style.paddingBottom) || 0));
+    }
+    return facts;
+  }
+
+  function fixed(n) {
+    return n.toFixed(2);
+  }
+
+  // Builds the drawing of an element's text: an <svg> with the glyphs of each
+  // line joined into a path per font, the filters, the link areas and a
+  // transparent copy of the text for selecting. Null when there is nothing
+  // to draw. Reads nothing from the page.
+  function buildDrawing(job, movie, runs, facts, keepHeight) {
+    var look = job.look;
+    var root = look.root;
+    var size = pixels(root['font-size'], facts.fontSize) || facts.fontSize;
+    var width = facts.width;
+    if (!width) return null;
+    var align = look.align || String(facts.textAlign || 'left').toLowerCase();
     var letterSpacing = pixels(root['letter-spacing'], size) || 0;
     var transform = sIFR.forceTextTransform
-        ? String(root['text-transform'] || style.textTransform || 'none').toLowerCase() : 'none';
+        ? String(root['text-transform'] || facts.textTransform || 'none').toLowerCase() : 'none';
 
-    var runs = readRuns(state.alternate);
     runs.forEach(function (run) {
-      run.bold = bold || run.bold;
-      run.italic = italic || run.italic;
+      run.bold = look.bold || run.bold;
+      run.italic = look.italic || run.italic;
     });
     var text = runs.map(function (r) { return r.text; }).join('');
-    if (!/\S/.test(text) && !sIFR.preserveSingleWhitespace) return false;
+    if (!/\S/.test(text) && !sIFR.preserveSingleWhitespace) return null;
 
     // Leading and trailing white space of the whole text is not drawn.
     var items = measure(runs, movie.fonts, size, letterSpacing, transform);
     while (items.length && items[0].space) items.shift();
-    var singleLine = !!job.options.forceSingleLine;
-    var lines = breakLines(items, width, singleLine);
+    var lines = breakLines(items, width, !!job.options.forceSingleLine);
 
-    var main = chooseFont(movie.fonts, bold, italic).font;
+    var main = chooseFont(movie.fonts, look.bold, look.italic).font;
     var scale = size / main.unitsPerEm;
     var ascent = main.ascent * scale;
     var descent = main.descent * scale;
     var lineHeight = pixels(root['line-height'], size) ||
         (main.ascent + main.descent + main.leading) * scale;
     var offsetTop = Number(job.options.offsetTop) || 0;
-    var textHeight = (lines.length - 1) * lineHeight + ascent + descent;
-    var height = textHeight;
+    var height = (lines.length - 1) * lineHeight + ascent + descent;
     var fitExactly = job.options.fitExactly !== undefined ? !!job.options.fitExactly : sIFR.fitExactly;
-    if (!fitExactly) height = Math.max(height, state.originalHeight || 0);
+    if (!fitExactly) height = Math.max(height, keepHeight || 0);
     height = Math.ceil(height + (Number(job.options.tuneHeight) || 0) + Math.max(0, offsetTop));
+    var svgWidth = Math.ceil(width);
 
-    // Positions of every line.
+    // Where every line starts and how much each of its spaces grows.
+    var inkLeft = Infinity, inkRight = -Infinity;
     var placed = lines.map(function (line, index) {
       var lineWidth = 0, spaces = 0;
       line.items.forEach(function (item) {
@@ -1020,158 +1227,315 @@
       if (align === 'center') x = (width - lineWidth) / 2;
       else if (align === 'right' || align === 'end') x = width - lineWidth;
       else if (align === 'justify' && !line.hard && spaces) extra = (width - lineWidth) / spaces;
-      return { line: line, x: x, extra: Math.max(0, extra),
-               baseline: offsetTop + ascent + index * lineHeight };
+      extra = Math.max(0, extra);
+      if (line.items.length) {
+        inkLeft = Math.min(inkLeft, x);
+        inkRight = Math.max(inkRight, x + lineWidth + extra * spaces);
+      }
+      return { line: line, x: x, extra: extra, baseline: offsetTop + ascent + index * lineHeight };
     });
 
-    var id = state.id;
     var svg = el('svg', {
-      width: String(Math.ceil(width)), height: String(height),
-      viewBox: '0 0 ' + Math.ceil(width) + ' ' + height, 'class': 'sIFR-svg',
-      'data-sifr-id': id, 'aria-hidden': 'true', focusable: 'false'
+      width: String(svgWidth), height: String(height),
+      viewBox: '0 0 ' + svgWidth + ' ' + height, 'class': 'sIFR-svg',
+      'aria-hidden': 'true', focusable: 'false'
     });
+    // Flash draws black when no colour is given.
+    var textColour = look.textColour || '#000000';
+    var linkColour = look.linkColour || textColour;
+    svg.style.setProperty('--sIFR-link', linkColour);
+    svg.style.setProperty('--sIFR-hover', look.hoverColour || linkColour);
     svg.style.overflow = 'visible';
     svg.style.display = 'block';
-    var styleNode = el('style', {}, svg);
-    var sel = 'svg[data-sifr-id="' + id + '"] ';
-    styleNode.textContent =
-        sel + '.sIFR-text{color:' + textColour + '}' +
-        sel + '.sIFR-link{color:' + linkColour + ';cursor:pointer}' +
-        sel + '.sIFR-link:hover,' + sel + '.sIFR-link.sIFR-hover{color:' + hoverColour + '}' +
-        sel + '.sIFR-link .sIFR-uline{display:' + (linkUnderline ? 'inline' : 'none') + '}' +
-        sel + '.sIFR-link:hover .sIFR-uline,' + sel + '.sIFR-link.sIFR-hover .sIFR-uline{display:' +
-        (hoverUnderline ? 'inline' : 'none') + '}' +
-        sel + 'text{fill:transparent;white-space:pre;cursor:text}';
-    var defs = el('defs', {}, svg);
-    if (background && String(job.options.wmode || '').toLowerCase() !== 'transparent')
-      el('rect', { x: 0, y: 0, width: Math.ceil(width), height: height, fill: background,
+    if (look.linkUnderline) svg.classList.add('sIFR-uline-link');
+    if (look.hoverUnderline) svg.classList.add('sIFR-uline-hover');
+    if (look.background && String(job.options.wmode || '').toLowerCase() !== 'transparent')
+      el('rect', { x: 0, y: 0, width: svgWidth, height: height, fill: look.background,
                    'class': 'sIFR-background' }, svg);
 
-    // Filters nest: the first one given runs first (innermost).
-    var reach = 0;
-    job.filters.forEach(function (f) { reach += filterReach(f); });
-    var region = { x: String(-reach), y: String(-reach),
-                   width: String(Math.ceil(width) + 2 * reach), height: String(height + 2 * reach) };
+    // Filters nest: the first one given runs first (innermost). Each covers
+    // the ink and what the filters add around it, not the whole width:
+    // painting a filter costs by its area.
     var holder = svg;
-    for (var fi = job.filters.length - 1; fi >= 0; fi--) {
-      var filterId = 'sIFR-filter-' + id + '-' + fi;
-      buildFilter(defs, filterId, job.filters[fi], region);
-      holder = el('g', { filter: 'url(#' + filterId + ')', 'class': 'sIFR-filter' }, holder);
-    }
-
-    var glyphIds = new Map();
-    function glyphRef(font, index) {
-      var key = movie.fonts.indexOf(font) + ':' + index;
-      if (!glyphIds.has(key)) {
-        var glyphId = 'sIFR-g-' + id + '-' + glyphIds.size;
-        el('path', { id: glyphId, d: font.glyphs[index].path, 'fill-rule': font.glyphs[index].fillRule }, defs);
-        glyphIds.set(key, glyphId);
+    if (job.filters.length && inkRight > inkLeft) {
+      var defs = el('defs', {}, svg);
+      var reach = 0;
+      job.filters.forEach(function (f) { reach += filterReach(f); });
+      reach += size / 4;  // glyphs reaching past their advance, slanted ones
+      var region = { x: fixed(inkLeft - reach), y: fixed(-reach),
+                     width: fixed(inkRight - inkLeft + 2 * reach), height: fixed(height + 2 * reach) };
+      var id = ++elementCount;
+      for (var fi = job.filters.length - 1; fi >= 0; fi--) {
+        var filterId = 'sIFR-filter-' + id + '-' + fi;
+        buildFilter(defs, filterId, job.filters[fi], region);
+        holder = el('g', { filter: 'url(#' + filterId + ')', 'class': 'sIFR-filter' }, holder);
       }
-      return '#' + glyphIds.get(key);
     }
 
     var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor' }, holder);
+    plain.style.color = textColour;
+    var links = [];
     var linkGroups = new Map();
     function groupFor(link) {
       if (!link) return plain;
       if (linkGroups.has(link)) return linkGroups.get(link);
-      var a = el('a', { 'class': 'sIFR-link', fill: 'currentColor', tabindex: '-1' }, holder);
-      var href = link.getAttribute('href');
-      a.setAttribute('href', href);
-      a.setAttributeNS(XLINK_NS, 'xlink:href', href);
-      if (link.getAttribute('target')) a.setAttribute('target', link.getAttribute('target'));
-      if (link.getAttribute('title')) el('title', {}, a).textContent = link.getAttribute('title');
+      var a = linkElement(link, 'sIFR-link', links.length, holder, true);
+      a.setAttribute('fill', 'currentColor');
       linkGroups.set(link, a);
+      links.push(link);
       return a;
+    }
+
+    // The transparent copy of the text, for selecting: one <text> for each
+    // paragraph (up to a <br>), so that a selection across wrapped lines
+    // copies without added line breaks, and one across a <br> with one.
+    var copies = [];
+    var copy = null;
+    var copyLinks = null;
+    function copyTarget(link) {
+      if (!copy) {
+        copy = el('text', { 'class': 'sIFR-copy', 'font-size': fixed(size) });
+        copies.push(copy);
+        copyLinks = new Map();
+      }
+      if (!link) return copy;
+      if (!copyLinks.has(link)) {
+        groupFor(link);
+        copyLinks.set(link, linkElement(link, 'sIFR-copy-link', links.indexOf(link), copy, false));
+      }
+      return copyLinks.get(link);
     }
 
     var underlineThickness = Math.max(1, size / 20);
     var underlineOffset = Math.max(1, size / 10);
-    placed.forEach(function (p) {
+    placed.forEach(function (p, lineIndex) {
       var x = p.x;
       var segment = null;
+      var paths = {};
+      var lastLine = lineIndex === placed.length - 1;
       function closeSegment() {
         if (!segment) return;
-        var group = segment.group;
         var w = segment.end - segment.start;
-        if (w > 0) {
-          el('rect', { x: segment.start.toFixed(2), y: (p.baseline - ascent).toFixed(2),
-                       width: w.toFixed(2), height: (ascent + descent).toFixed(2),
-                       fill: 'transparent', 'class': 'sIFR-hit' }, group);
-          var t = el('text', { x: segment.start.toFixed(2), y: p.baseline.toFixed(2),
-                               'font-size': size.toFixed(2), textLength: w.toFixed(2),
-                               lengthAdjust: 'spacingAndGlyphs' }, group);
-          t.textContent = segment.text;
-          var lined = segment.run.link ? true : underline;
-          if (lined) {
-            el('rect', { x: segment.start.toFixed(2), y: (p.baseline + underlineOffset).toFixed(2),
-                         width: w.toFixed(2), height: underlineThickness.toFixed(2),
-                         fill: 'currentColor',
-                         'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, group);
+        if (w > 0 && segment.run.link) {
+          el('rect', { x: fixed(segment.start), y: fixed(p.baseline - ascent),
+                       width: fixed(w), height: fixed(ascent + descent),
+                       fill: 'transparent', 'class': 'sIFR-hit' }, segment.group);
+        }
+        if (w > 0 && (segment.run.link || look.underline)) {
+          el('rect', { x: fixed(segment.start), y: fixed(p.baseline + underlineOffset),
+                       width: fixed(w), height: fixed(underlineThickness), fill: 'currentColor',
+                       'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, segment.group);
+        }
+        // A line that wraps keeps the spaces it broke at, one that ends at a
+        // <br> its line break: copied, the text reads as written.
+        var written = segment.text;
+        if (segment.closesLine && !lastLine) written += p.line.hard ? '\n' : p.line.trail;
+        if (written) {
+          var span = el('tspan', { x: fixed(segment.start), y: fixed(p.baseline) }, copyTarget(segment.run.link));
+          if (w > 0) {
+            span.setAttribute('textLength', fixed(w));
+            span.setAttribute('lengthAdjust', 'spacingAndGlyphs');
           }
+          span.textContent = written;
         }
         segment = null;
       }
-      p.line.items.forEach(function (item) {
+      p.line.items.forEach(function (item, index) {
         var group = groupFor(item.run.link);
         if (!segment || segment.group !== group) {
           closeSegment();
-          segment = { group: group, start: x, end: x, text: '', run: item.run };
+          segment = { group: group, start: x, end: x, text: '', run: item.run, closesLine: false };
         }
-        if (item.glyph && item.glyph.path) {
-          var t = 'translate(' + x.toFixed(2) + ' ' + p.baseline.toFixed(2) + ') scale(' +
-              (size / item.font.unitsPerEm).toPrecision(6) + ')';
-          if (item.fakeItalic) t += ' skewX(-12)';
-          var use = el('use', { transform: t }, group);
-          use.setAttribute('href', glyphRef(item.font, item.glyphIndex));
-          if (item.fakeBold) {
-            use.setAttribute('stroke', 'currentColor');
-            use.setAttribute('stroke-width', String(item.font.unitsPerEm * 0.03));
-            use.setAttribute('stroke-linejoin', 'round');
+        var drawing = item.glyph ? glyphDrawing(item.glyph) : null;
+        if (drawing && !drawing.empty) {
+          // One path per line, link and font style: the glyphs are joined
+          // with relative moves, in the units of their font.
+          var key = links.indexOf(item.run.link) + ':' + item.font.index + ':' + item.glyph.fillRule +
+              (item.fakeBold ? ':b' : '') + (item.fakeItalic ? ':i' : '');
+          var path = paths[key];
+          if (!path) {
+            path = paths[key] = { group: group, font: item.font, rule: item.glyph.fillRule,
+                                  fakeBold: item.fakeBold, fakeItalic: item.fakeItalic,
+                                  x: x, d: '', penX: 0, penY: 0 };
           }
+          var unit = item.font.unitsPerEm / size;
+          var originX = Math.round((x - path.x) * unit);
+          path.d += 'm' + (originX + drawing.x - path.penX) + ' ' + (drawing.y - path.penY) + drawing.rest;
+          path.penX = originX + drawing.endX;
+          path.penY = drawing.endY;
         }
         x += item.width + (item.space ? p.extra : 0);
         segment.end = x;
-        segment.text += item.ch;
+        segment.text += item.text;
+        if (index === p.line.items.length - 1) segment.closesLine = true;
       });
       closeSegment();
+      if (p.line.hard) copy = null;
+      Object.keys(paths).forEach(function (key) {
+        var path = paths[key];
+        var transform = 'translate(' + fixed(path.x) + ' ' + fixed(p.baseline) + ') scale(' +
+            (size / path.font.unitsPerEm).toPrecision(6) + ')';
+        if (path.fakeItalic) transform += ' skewX(-12)';
+        var node = el('path', { d: path.d, transform: transform, 'fill-rule': path.rule }, path.group);
+        if (path.fakeBold) {
+          node.setAttribute('stroke', 'currentColor');
+          node.setAttribute('stroke-width', String(path.font.unitsPerEm * 0.03));
+          node.setAttribute('stroke-linejoin', 'round');
+        }
+      });
     });
+    copies.forEach(function (text) { svg.appendChild(text); });
+    return { svg: svg, width: width, linkGroups: linkGroups };
+  }
 
-    var flash = state.flash;
-    while (flash.firstChild) flash.removeChild(flash.firstChild);
-    flash.appendChild(svg);
-    state.drawnWidth = width;
-    state.drawn = true;
-    state.links = linkGroups;
-    return true;
+  // An SVG link standing for the page's link `link` (same address, target
+  // and title), out of the keyboard order: the original link keeps the focus.
+  function linkElement(link, className, index, parent, titled) {
+    var a = el('a', { 'class': className, tabindex: '-1', 'data-sifr-link': String(index) }, parent);
+    var href = link.getAttribute('href');
+    a.setAttribute('href', href);
+    a.setAttributeNS(XLINK_NS, 'xlink:href', href);
+    if (link.getAttribute('target')) a.setAttribute('target', link.getAttribute('target'));
+    if (titled && link.getAttribute('title')) el('title', {}, a).textContent = link.getAttribute('title');
+    return a;
+  }
+
+  // ---- The kit's own style rules ---------------------------------------------------------
+
+  var kitStyle = null;
+
+  // Rules every drawing shares (one style sheet for the page, not one per
+  // drawing: each sheet added makes the browser match the whole page again).
+  var SHARED_RULES = [
+    '.sIFR-svg .sIFR-link{color:var(--sIFR-link);cursor:pointer}',
+    '.sIFR-svg .sIFR-link:hover,.sIFR-svg .sIFR-link.sIFR-hover{color:var(--sIFR-hover)}',
+    '.sIFR-svg .sIFR-uline{display:none}',
+    '.sIFR-svg.sIFR-uline-link .sIFR-link .sIFR-uline{display:inline}',
+    '.sIFR-svg .sIFR-link:hover .sIFR-uline,.sIFR-svg .sIFR-link.sIFR-hover .sIFR-uline{display:none}',
+    '.sIFR-svg.sIFR-uline-hover .sIFR-link:hover .sIFR-uline,' +
+        '.sIFR-svg.sIFR-uline-hover .sIFR-link.sIFR-hover .sIFR-uline{display:inline}',
+    '.sIFR-svg .sIFR-copy{fill:transparent;white-space:pre;cursor:text}',
+    '.sIFR-svg .sIFR-copy-link{cursor:pointer}'
+  ];
+
+  function kitSheet() {
+    if (kitStyle) return kitStyle.sheet;
+    kitStyle = document.createElement('style');
+    kitStyle.setAttribute('data-sifr', 'kit');
+    kitStyle.textContent = SHARED_RULES.join('\n');
+    (document.head || document.documentElement).appendChild(kitStyle);
+    return kitStyle.sheet;
+  }
+
+  // Adds one rule; false when the browser refuses it (a selector it cannot
+  // read): insertRule takes exactly one rule, so a selector cannot add others.
+  function addRule(rule) {
+    var sheet = kitSheet();
+    if (!sheet) return false;
+    try {
+      sheet.insertRule(rule, sheet.cssRules.length);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // ---- Plain text when the kit cannot draw ---------------------------------------------
+
+  // The generic family nearest to a font, from the words of its name.
+  function genericFamily(name) {
+    var words = String(name || '').toLowerCase().replace(/[^a-z]+/g, ' ');
+    if (/\b(mono|monospace|code|console|courier|typewriter|fixed)\b/.test(words)) return 'monospace';
+    if (/sans|grotesk|grotesque|gothic|\b(spartan|helvetica|arial|verdana|futura|go)\b/.test(words))
+      return 'sans-serif';
+    return 'serif';
+  }
+
+  // The font name in a movie's file name: "Foundry___Font_Name[bold].swf".
+  function fontNameOf(src) {
+    var name = movieName(src).replace(/\.swf$/i, '');
+    if (name.indexOf('___') >= 0) name = name.slice(name.lastIndexOf('___') + 3);
+    return name.replace(/\[[^\]]*\]/g, ' ').replace(/_/g, ' ');
+  }
+
+  var fallbackCount = 0;
+
+  // Gives an element that keeps its plain text the look the replace call
+  // asks for: colour, size, alignment, weight, slant, letter spacing, case,
+  // a generic family near the font, and the link and hover colours. (Not
+  // its line height: set for the drawing, it would crowd the lines of a
+  // plain font.)
+  function applyFallback(job, element) {
+    if (element.getAttribute('data-sifr-fallback')) return;
+    var look = job.look;
+    var id = String(++fallbackCount);
+    element.setAttribute('data-sifr-fallback', id);
+    var s = element.style;
+    s.setProperty('font-family', job.family);
+    if (look.textColour) s.setProperty('color', look.textColour);
+    var size = pixels(look.root['font-size'], 16);
+    if (size && size > 0) s.setProperty('font-size', size + 'px');
+    if (look.align) s.setProperty('text-align', look.align);
+    s.setProperty('font-weight', look.bold ? 'bold' : 'normal');
+    s.setProperty('font-style', look.italic ? 'italic' : 'normal');
+    s.setProperty('text-decoration', look.underline ? 'underline' : 'none');
+    var spacing = pixels(look.root['letter-spacing'], size || 16);
+    if (spacing) s.setProperty('letter-spacing', spacing + 'px');
+    var transform = String(look.root['text-transform'] || '').trim().toLowerCase();
+    if (/^(none|uppercase|lowercase|capitalize)$/.test(transform)) s.setProperty('text-transform', transform);
+    var scope = '[data-sifr-fallback="' + id + '"] ';
+    var decoration = look.linkUnderline ? 'underline' : 'none';
+    var hoverDecoration = look.hoverUnderline ? 'underline' : 'none';
+    addRule(scope + 'a:link,' + scope + 'a:visited{' +
+            (look.linkColour ? 'color:' + look.linkColour + ';' : '') + 'text-decoration:' + decoration + '}');
+    addRule(scope + 'a:hover,' + scope + 'a:focus{' +
+            (look.hoverColour ? 'color:' + look.hoverColour + ';' : '') + 'text-decoration:' + hoverDecoration + '}');
+  }
+
+  // Causes already named in the console: each once per page.
+  var namedCauses = {};
+
+  function nameCause(cause) {
+    if (namedCauses[cause]) return;
+    namedCauses[cause] = true;
+    if (global.console && console.warn) console.warn('sIFR: ' + cause);
+  }
+
+  function markFailed(job, element, error) {
+    element.setAttribute('data-sifr-state', 'failed');
+    applyFallback(job, element);
+    var message = (error && error.message) || String(error || 'unknown error');
+    if (error && error.general) nameCause(message + '; the text stays plain');
+    else nameCause(movieName(job.src) + ' cannot be drawn: ' + message + '; its elements keep their plain text');
   }
 
   // ---- Replacing elements ------------------------------------------------------------------
 
   var jobs = [];
-  var pending = 0;
+  var queue = [];     // {job, element} waiting for their movie
+  var pending = 0;    // elements not settled yet
   var initialized = false;
+  var hiding = true;  // the page waits hidden for the movies
   var readyWaiters = [];
 
   function settle() {
     if (pending > 0 || !initialized) return;
-    sIFR.stats.doneAt = now();
+    if (!sIFR.stats.doneAt) sIFR.stats.doneAt = now();
+    stopHiding();
     var waiters = readyWaiters;
     readyWaiters = [];
     waiters.forEach(function (resolve) { resolve(); });
   }
 
+  function stopHiding() {
+    hiding = false;
+    document.documentElement.classList.remove('sIFR-loading');
+  }
+
   // Takes an element over: the original nodes move into the alternate span,
-  // the drawing goes in front of it. Done only once the movie has loaded.
+  // the drawing goes in front of it.
   function adopt(element) {
-    var state = {
-      id: ++elementCount,
-      originalHeight: 0,
-      drawn: false
-    };
-    var style = computedStyle(element);
-    state.originalHeight = Math.max(0, element.clientHeight -
-        (parseFloat(style.paddingTop) || 0) - (parseFloat(style.paddingBottom) || 0));
+    var state = { drawn: false, drawnWidth: 0, originalHeight: 0, linkGroups: null };
     var flash = document.createElement('span');
     flash.className = 'sIFR-flash';
     flash.setAttribute('aria-hidden', 'true');
@@ -1190,7 +1554,8 @@
   function restore(element) {
     var state = element.sIFRState;
     if (!state) return;
-    if (state.observer) state.observer.disconnect();
+    if (watched) watched.delete(element);
+    if (resizeObserver) resizeObserver.unobserve(element);
     element.removeChild(state.flash);
     while (state.alternate.firstChild) element.insertBefore(state.alternate.firstChild, state.alternate);
     element.removeChild(state.alternate);
@@ -1198,81 +1563,172 @@
     delete element.sIFRState;
   }
 
-  function markFailed(element, reason) {
-    element.setAttribute('data-sifr-state', 'failed');
-    if (global.console && console.warn) console.warn('sIFR: ' + reason);
+  function showDrawing(element, drawing) {
+    var state = element.sIFRState;
+    var flash = state.flash;
+    while (flash.firstChild) flash.removeChild(flash.firstChild);
+    flash.appendChild(drawing.svg);
+    state.drawnWidth = drawing.width;
+    state.drawn = true;
+    state.linkGroups = drawing.linkGroups;
+    listenForHover(drawing.svg);
   }
 
-  function watch(job, element, movie) {
+  // The pointer over the copy of a link's text (which lies on top, for
+  // selecting) lights the link's glyphs.
+  function listenForHover(svg) {
+    function toggle(event, on) {
+      var target = event.target;
+      var link = target && target.closest ? target.closest('.sIFR-copy-link') : null;
+      if (!link) return;
+      var ink = svg.querySelector('.sIFR-link[data-sifr-link="' + link.getAttribute('data-sifr-link') + '"]');
+      if (ink) ink.classList.toggle('sIFR-hover', on);
+    }
+    svg.addEventListener('mouseover', function (event) { toggle(event, true); });
+    svg.addEventListener('mouseout', function (event) { toggle(event, false); });
+  }
+
+  // Keyboard focus on an original link lights its drawn counterpart.
+  function listenForFocus(element) {
     var state = element.sIFRState;
-    // Keyboard focus on an original link lights its drawn counterpart.
-    state.alternate.addEventListener('focusin', function (event) {
-      if (!sIFR.fixHover || !state.links) return;
+    function toggle(event, on) {
+      if (on && !sIFR.fixHover) return;
       var link = event.target.closest ? event.target.closest('a') : null;
-      if (link && state.links.has(link)) state.links.get(link).classList.add('sIFR-hover');
-    });
-    state.alternate.addEventListener('focusout', function (event) {
-      if (!state.links) return;
-      var link = event.target.closest ? event.target.closest('a') : null;
-      if (link && state.links.has(link)) state.links.get(link).classList.remove('sIFR-hover');
-    });
+      if (!link || !element.sIFRState || !element.sIFRState.linkGroups) return;
+      var ink = element.sIFRState.linkGroups.get(link);
+      if (ink) ink.classList.toggle('sIFR-hover', on);
+    }
+    state.alternate.addEventListener('focusin', function (event) { toggle(event, true); });
+    state.alternate.addEventListener('focusout', function (event) { toggle(event, false); });
+  }
+
+  // Redrawing when an element's width changes: one observer for the page.
+  var resizeObserver = null;
+  var watched = null;  // element -> job
+
+  function watch(job, element) {
+    if (!watched) watched = new Map();
+    watched.set(element, job);
     if (!global.ResizeObserver) return;
-    state.observer = new global.ResizeObserver(function () {
-      if (!sIFR.repaintOnResize) return;
-      var width = contentWidth(element, computedStyle(element));
-      if (Math.abs(width - state.drawnWidth) < 0.5) return;
+    if (!resizeObserver) {
+      resizeObserver = new global.ResizeObserver(function (entries) {
+        if (!sIFR.repaintOnResize) return;
+        var batch = [];
+        entries.forEach(function (entry) {
+          var element = entry.target;
+          var state = element.sIFRState;
+          if (!state || !watched.has(element)) return;
+          if (Math.abs(entry.contentRect.width - state.drawnWidth) < 0.5) return;
+          batch.push({ job: watched.get(element), element: element });
+        });
+        if (batch.length) drawBatch(batch, true);
+      });
+    }
+    resizeObserver.observe(element);
+  }
+
+  // Draws a batch of elements whose movies are read: first every element's
+  // facts are read, then every drawing is built, then all are put in.
+  function drawBatch(items, redraw) {
+    var facts = items.map(function (item) {
       try {
-        drawElement(job, element, movie);
+        return readElement(item.job, item.element);
       } catch (e) {
-        restore(element);
-        markFailed(element, e.message);
+        return null;
       }
     });
-    state.observer.observe(element);
+    var drawings = items.map(function (item, index) {
+      var element = item.element;
+      try {
+        if (!facts[index]) throw new Error('the element cannot be measured');
+        var state = element.sIFRState;
+        var runs = readRuns(state ? state.alternate : element);
+        var keepHeight = state ? state.originalHeight : facts[index].height;
+        return { drawing: buildDrawing(item.job, item.job.result, runs, facts[index], keepHeight) };
+      } catch (e) {
+        return { error: e };
+      }
+    });
+    items.forEach(function (item, index) {
+      var element = item.element;
+      var outcome = drawings[index];
+      if (outcome.error) {
+        restore(element);
+        markFailed(item.job, element, outcome.error);
+      } else if (!outcome.drawing) {
+        // Nothing to draw (only white space, no width): a redraw keeps what
+        // is there, a first draw leaves the element alone.
+        if (!redraw) element.setAttribute('data-sifr-state', 'skipped');
+      } else {
+        if (!element.sIFRState) {
+          adopt(element).originalHeight = facts[index].height;
+          listenForFocus(element);
+        }
+        showDrawing(element, outcome.drawing);
+        element.classList.add('sIFR-replaced');
+        element.setAttribute('data-sifr-state', 'drawn');
+        if (!redraw) watch(item.job, element);
+      }
+    });
+    if (redraw) return;
+    items.forEach(function (item, index) {
+      var outcome = drawings[index];
+      if (outcome.drawing && typeof item.job.options.onReplacement === 'function') {
+        try {
+          item.job.options.onReplacement(item.element);
+        } catch (e) {
+          nameCause('onReplacement failed: ' + e.message);
+        }
+      }
+    });
   }
 
-  function runJob(job) {
+  // Draws what waits once its movie is read. While the elements are hidden
+  // all wait for the last movie, so that they appear together and the page
+  // moves once, before anyone sees it.
+  function flush() {
+    var waiting = queue.some(function (item) { return !item.job.settled; });
+    if (waiting && hiding) return;
+    var ready = queue.filter(function (item) { return item.job.settled; });
+    queue = queue.filter(function (item) { return !item.job.settled; });
+    if (!ready.length) return;
+    var drawable = [];
+    ready.forEach(function (item) {
+      if (item.job.error) markFailed(item.job, item.element, item.job.error);
+      else drawable.push(item);
+    });
+    if (!sIFR.stats.drawingAt) sIFR.stats.drawingAt = now();
+    if (drawable.length) drawBatch(drawable, false);
+    pending -= ready.length;
+    settle();
+  }
+
+  // Queues the elements of a replace call for drawing once its movie is
+  // read. The caller flushes, after queueing every call it starts: a flush
+  // in between would see the page's work as done and show it too early.
+  function queueJob(job) {
     var elements;
     try {
       elements = document.querySelectorAll(job.options.selector);
     } catch (e) {
-      markFailed(document.documentElement, 'bad selector ' + job.options.selector);
+      nameCause('the selector ' + job.options.selector + ' cannot be read; nothing is replaced for it');
       return;
     }
     Array.prototype.forEach.call(elements, function (element) {
       if (element.sIFRState || element.getAttribute('data-sifr-state')) return;
       element.setAttribute('data-sifr-state', 'loading');
       pending++;
-      job.movie.then(function (movie) {
-        try {
-          adopt(element);
-          if (!drawElement(job, element, movie)) {
-            restore(element);
-            element.setAttribute('data-sifr-state', 'skipped');
-            return;
-          }
-          element.classList.add('sIFR-replaced');
-          element.setAttribute('data-sifr-state', 'drawn');
-          watch(job, element, movie);
-          if (typeof job.options.onReplacement === 'function') job.options.onReplacement(element);
-        } catch (e) {
-          restore(element);
-          markFailed(element, e.message);
-        }
-      }, function (error) {
-        markFailed(element, (error && error.message) || 'movie cannot be loaded');
-      }).then(function () {
-        pending--;
-        settle();
-      });
+      queue.push({ job: job, element: element });
     });
   }
 
-  function capable() {
-    return !!(document && document.createElementNS && document.querySelectorAll &&
-              global.Promise && global.Map && global.Uint8Array &&
-              (global.fetch || global.XMLHttpRequest) &&
-              document.createElementNS(SVG_NS, 'svg').createSVGRect);
+  // What the kit needs from the browser, or the first thing missing.
+  function missingFeature() {
+    if (!document || !document.querySelectorAll) return 'the DOM';
+    if (!global.Promise || !global.Map || !global.Uint8Array) return 'Promise, Map and typed arrays';
+    if (!global.fetch && !global.XMLHttpRequest) return 'fetch';
+    if (!document.createElementNS || !document.createElementNS(SVG_NS, 'svg').createSVGRect) return 'inline SVG';
+    return null;
   }
 
   function styleSheetReady() {
@@ -1293,13 +1749,62 @@
         return;
       }
       initialized = true;
-      jobs.forEach(runJob);
+      jobs.forEach(queueJob);
+      flush();
       settle();
     }
     go();
   }
 
-  var active = capable();
+  var missing = missingFeature();
+  var active = !missing;
+
+  // Replace calls in a browser that cannot draw: their elements get the plain
+  // look of the call once the document has been read.
+  var plainJobs = [];
+
+  function keepPlain() {
+    nameCause('this browser cannot draw the fonts (it lacks ' + missing + '); the text stays plain');
+    plainJobs.forEach(function (job) {
+      var elements;
+      try {
+        elements = document.querySelectorAll(job.options.selector);
+      } catch (e) {
+        return;
+      }
+      for (var i = 0; i < elements.length; i++) {
+        elements[i].setAttribute('data-sifr-state', 'failed');
+        applyFallback(job, elements[i]);
+      }
+    });
+  }
+
+  function newJob(font, options) {
+    var rules = parseRules(options.css);
+    return {
+      src: String(font.src),
+      options: options,
+      rules: rules,
+      look: readLook(rules),
+      family: genericFamily(fontNameOf(font.src)),
+      filters: readFilters(options.filters),
+      movie: null,
+      result: null,
+      error: null,
+      settled: false
+    };
+  }
+
+  // Hides the elements of a replace call until they are drawn (or the wait
+  // runs out), from before the page is first shown.
+  // Hides the page from before it is first shown until the drawings are in
+  // (or the wait runs out). The browser counts every box that moves while it
+  // can be seen, even an empty one around a hidden element: only a page that
+  // is not shown before the drawings come in does not move.
+  function hideWhileLoading() {
+    if (!hiding || !sIFR.autoInitialize || document.documentElement.classList.contains('sIFR-loading')) return;
+    if (addRule('html.sIFR-loading{visibility:hidden}')) document.documentElement.classList.add('sIFR-loading');
+  }
 
   var sIFR = {
     isLetterloomKit: true,
@@ -1312,7 +1817,9 @@
     fromLocal: true,
     autoInitialize: true,
     forceTextTransform: true,
-    stats: { startedAt: startedAt, doneAt: 0 },
+    // When this script started, when drawing began (the movies read), and
+    // when every element was drawn or left plain (performance.now() times).
+    stats: { startedAt: startedAt, drawingAt: 0, doneAt: 0 },
 
     // Starts loading the movies of the given fonts ({src: ...}).
     activate: function () {
@@ -1325,18 +1832,27 @@
 
     // Draws the elements matching options.selector in the font's movie.
     replace: function (font, options) {
-      if (!active || !font || !font.src || !options || !options.selector) return;
+      if (!font || !font.src || !options || !options.selector) return;
+      var job = newJob(font, options);
+      if (!active) {
+        plainJobs.push(job);
+        return;
+      }
       document.documentElement.classList.add('sIFR-active');
-      var job = {
-        options: options,
-        rules: parseRules(options.css),
-        filters: readFilters(options.filters),
-        movie: loadMovie(font.src)
-      };
-      job.movie.catch(function () {});
+      hideWhileLoading();
+      job.movie = loadMovie(font.src);
+      job.movie.then(function (movie) {
+        job.result = movie;
+      }, function (error) {
+        job.error = error || new MovieError('the movie cannot be loaded');
+      }).then(function () {
+        job.settled = true;
+        if (initialized) flush();
+      });
       jobs.push(job);
       if (initialized) {
-        runJob(job);
+        queueJob(job);
+        flush();
         settle();
       }
     },
@@ -1359,6 +1875,9 @@
       });
     },
 
+    // Called by a movie's script copy (Font.swf.js) with the movie's bytes.
+    registerMovie: registerMovie,
+
     // The font records of a movie's bytes (for tools and diagnostics).
     parseMovie: function (bytes) {
       return inflateMovie(bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes))
@@ -1368,13 +1887,24 @@
 
   global.sIFR = sIFR;
 
+  function whenRead(callback) {
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', callback);
+    else global.setTimeout(callback, 0);
+  }
+
   if (active) {
     // The options are set by the page after this script runs: look at
     // autoInitialize only once the document has been read.
-    var auto = function () {
+    whenRead(function () {
       if (sIFR.autoInitialize) start();
-    };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', auto);
-    else global.setTimeout(auto, 0);
+    });
+    // A movie that takes long must not keep the page hidden: after the wait
+    // the plain text shows and each drawing comes when its movie is read.
+    global.setTimeout(function () {
+      stopHiding();
+      if (initialized) flush();
+    }, HIDE_MS);
+  } else if (document) {
+    whenRead(keepPlain);
   }
 })(window);

@@ -1,6 +1,9 @@
 // The web code made from the project: the HTML snippet for a page's head, the
-// CSS file and the sample page. Values go in as they are, without escaping.
+// CSS file and the sample page (values go in as they are, without escaping),
+// and the script copies of the font movies.
+#include <wx/base64.h>
 #include <wx/datetime.h>
+#include <wx/file.h>
 
 #include <ctime>
 #include <utility>
@@ -20,6 +23,21 @@ wxString SifrCode::FontMovieFileName(const FontProperties& style) {
   wxString name = style.foundry + "___" + style.font + ".swf";
   name.Replace(" ", "_");
   return name;
+}
+
+bool SifrCode::MovieScript(const wxString& movieFile, wxString& script) {
+  wxFile file(movieFile, wxFile::read);
+  if (!file.IsOpened()) return false;
+  const wxFileOffset length = file.Length();
+  if (length < 0) return false;
+  std::vector<char> bytes(static_cast<size_t>(length));
+  if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+    return false;
+  // Only base64 letters come from the movie: nothing in it can change the script.
+  script = "/* A font movie for sifr.js, for pages opened from disk. */\n"
+           "if (window.sIFR && window.sIFR.registerMovie) window.sIFR.registerMovie('" +
+           wxBase64Encode(bytes.data(), bytes.size()) + "');\n";
+  return true;
 }
 
 namespace {

@@ -219,6 +219,13 @@ void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, 
                                 writer.FullPath(fontsFolder + movie));
     if (embedded || source.empty()) continue;
 
+    // Pages opened from disk cannot read the movie, but may run its script copy.
+    wxString script;
+    if (SifrCode::MovieScript(source, script))
+      writer.WriteText(fontsFolder + movie + SifrCode::kMovieScriptSuffix, script);
+    else
+      TRACE_MSG(TS_WARNING, "Unable to read font file " + source + " for its script copy");
+
     // The preview image is optional: a font without one is fine.
     wxFileName image(source);
     image.SetExt("png");

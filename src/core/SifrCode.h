@@ -18,4 +18,13 @@ wxString FontMovieFileName(const FontProperties& style);
 // The JavaScript variable that declares a tag's font: tag + "_font".
 inline wxString TagVariableName(const wxString& tag) { return tag + "_font"; }
 
+// Beside each movie of a stored project lies its script copy, movie name +
+// ".js": sifr.js loads it with a script element where the page may not read
+// the movie itself (a page opened from disk).
+inline const wxString kMovieScriptSuffix = ".js";
+
+// The script copy of the movie in `movieFile`: it hands the movie's bytes, in
+// base64, to sIFR.registerMovie. False when the movie cannot be read.
+bool MovieScript(const wxString& movieFile, wxString& script);
+
 }  // namespace SifrCode

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/base64.h>
 #include <wx/dir.h>
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
@@ -178,8 +179,10 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
                   "Shop files/letterloomdata/sIFR-print.css",
                   "Shop files/letterloomdata/sIFR-screen.css", "Shop files/letterloomdata/sifr.js",
                   "Shop files/letterloomdata/fonts/Type_House___Old_Style.swf",
+                  "Shop files/letterloomdata/fonts/Type_House___Old_Style.swf.js",
                   "Shop files/letterloomdata/fonts/Type_House___Old_Style.png",
-                  "Shop files/letterloomdata/fonts/" + cafeMovie}));
+                  "Shop files/letterloomdata/fonts/" + cafeMovie,
+                  "Shop files/letterloomdata/fonts/" + cafeMovie + ".js"}));
 
   const std::string data = "Shop files/letterloomdata/";
   const std::string expectedProject =
@@ -238,8 +241,39 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
   EXPECT_EQ(core->GetProjectName(), "Shop");
   EXPECT_TRUE(core->IsProjectSaved());
   EXPECT_EQ(callbacks.calls, "U");
-  EXPECT_EQ(core->GetLastSaveFiles().size(), 10u);
+  EXPECT_EQ(core->GetLastSaveFiles().size(), 12u);
   EXPECT_EQ(core->GetLastSaveFiles().Last(), Site("Shop.xml"));
+}
+
+// The movie as the script copy beside it hands it to sifr.js.
+std::string MovieInScript(const std::string& script) {
+  const std::string call = "registerMovie('";
+  const size_t start = script.find(call);
+  if (start == std::string::npos) return "(no call)";
+  const size_t end = script.find("')", start);
+  if (end == std::string::npos) return "(no end)";
+  const wxMemoryBuffer bytes = wxBase64Decode(script.substr(start + call.size(), end - start - call.size()));
+  return std::string(static_cast<const char*>(bytes.GetData()), bytes.GetDataLen());
+}
+
+TEST_F(ProjectFilesTest, EachStoredMovieHasAScriptCopyForPagesOpenedFromDisk) {
+  MakeThreeTags();
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const wxString fonts = Site("Shop files/letterloomdata/fonts/");
+  const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
+  for (const auto& [movie, source] :
+       {std::pair<wxString, wxString>{"Type_House___Old_Style.swf", OldStyleFont()},
+        std::pair<wxString, wxString>{cafeMovie, CafeFont()}}) {
+    const std::string script = ReadBytes(fonts + movie + ".js");
+    EXPECT_EQ(script.find_first_of("\"<>"), std::string::npos) << script;
+    EXPECT_EQ(MovieInScript(script), ReadBytes(source)) << movie;
+  }
+  // A movie that cannot be read leaves no script copy, and says so.
+  ASSERT_TRUE(wxRemoveFile(fonts + "Type_House___Old_Style.swf.js"));
+  ASSERT_TRUE(wxRemoveFile(OldStyleFont()));
+  ASSERT_EQ(core->SaveProject(Site("Shop"), true, false), 0);
+  EXPECT_FALSE(wxFileExists(fonts + "Type_House___Old_Style.swf.js"));
+  EXPECT_TRUE(LogText().Contains("for its script copy")) << LogText();
 }
 
 TEST_F(ProjectFilesTest, StoreTracesItsNamesAndFolders) {

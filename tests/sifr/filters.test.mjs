@@ -2,6 +2,7 @@
 // each changes the picture the way Flash's filter does.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import { launch, makeProgram, makePage, openPage, grab, drawingBox, near } from './lib/harness.mjs';
 import * as swf from './lib/swf.mjs';
 
@@ -29,9 +30,14 @@ async function draw(filters, color = '#000000') {
     embedded: true, sample: 'A',
     tags: [{ name: 'h1', font: 'Squares', foundry: 'Test Foundry', size: SIZE, color, ...filters }],
   });
+  // The heading at a whole pixel in every engine (their quirks-mode margins
+  // differ: 0.67em of 80px puts it at 53.6 in Firefox), so that pixels of
+  // every engine are counted alike.
+  const html = fs.readFileSync(generated.page, 'utf8');
+  fs.writeFileSync(generated.page, html.replace('</head>', '<style>h1 { margin: 0; }</style>\n</head>'));
   const opened = await openPage(browser, generated);
   try {
-    assert.deepEqual(opened.errors, []);
+    assert.deepEqual(await opened.errors(), []);
     const box = await drawingBox(opened.page);
     // The picture starts up to PAD pixels before the drawing, within the page.
     const padX = Math.min(PAD, Math.floor(box.x)), padY = Math.min(PAD, Math.floor(box.y));
@@ -73,7 +79,8 @@ test('a drop shadow at 45 degrees falls below and to the right', async () => {
     { angle: 90, below: true, right: null },
   ];
   for (const c of cases) {
-    const p = await draw({ dropshadow: { angle: c.angle, distance: 8, color: '#FF0000', strength: 1, quality: 0 } });
+    // 12 pixels: engines place a blurred, shifted shadow up to a pixel apart.
+    const p = await draw({ dropshadow: { angle: c.angle, distance: 12, color: '#FF0000', strength: 1, quality: 0 } });
     const label = `angle ${c.angle}`;
     const belowRight = p.count(reddish, GLYPH.right + 1, GLYPH.bottom + 1, GLYPH.right + 14, GLYPH.bottom + 14).n;
     const aboveLeft = p.count(reddish, GLYPH.left - 14, GLYPH.top - 14, GLYPH.left - 1, GLYPH.top - 1).n;

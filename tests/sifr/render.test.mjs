@@ -61,6 +61,8 @@ function edges(ink) {
   return { left: ink.left, top: ink.top, right: ink.right + 1, bottom: ink.bottom + 1 };
 }
 
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
 function close(actual, expected, tolerance, label) {
   assert.ok(Math.abs(actual - expected) <= tolerance, `${label}: ${actual} is not within ${tolerance} of ${expected}`);
 }
@@ -74,7 +76,7 @@ test('glyph outlines land in the text colour where the font puts them', async ()
   for (const c of cases) {
     const opened = await preview({ ...c.font, size: c.size, color: c.color }, 'AA');
     try {
-      assert.deepEqual(opened.errors, []);
+      assert.deepEqual(await opened.errors(), []);
       const box = await drawingBox(opened.page);
       assert.ok(box, 'nothing drawn');
       const image = await grab(opened.page, box);
@@ -220,35 +222,36 @@ test('a style the movie lacks is drawn slanted from the nearest one', async () =
 });
 
 test('links take the link colour, the hover colour under the pointer, and still navigate', async () => {
-  // The project page: "Your h1 tag will look like this, and <a>your links…</a>".
+  // The project page: "Your h1 tag will look like this, and <a>your links…</a>",
+  // its link led to a page beside it.
   const generated = makePage(program, {
     tags: [{ name: 'h1', ...SQUARES, size: 30, color: '#000000', linkcolor: '#0000FF', hovercolor: '#FF0000' }],
   });
   const html = fs.readFileSync(generated.page, 'utf8');
-  const href = /<a href="([^"]+)"/.exec(html)[1];
+  fs.writeFileSync(generated.page, html.replace(/<a href="[^"]+"/, '<a href="home.html"'));
+  fs.writeFileSync(path.join(generated.folder, 'home.html'), '<title>home</title>');
   const opened = await openPage(browser, generated, { width: 1000 });
   try {
     const page = opened.page;
-    await page.route(href + '**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>home</title>' }));
+    // Inside the first glyph of the link's first line (the test glyphs are squares).
     const glyph = await page.evaluate(() => {
-      const use = document.querySelector('h1 a.sIFR-link use');
-      const r = use.getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      const r = document.querySelector('h1 a.sIFR-link path').getBoundingClientRect();
+      return { x: r.left + 8, y: r.top + r.height / 2 };
     });
     const at = async () => (await grab(page, { x: Math.floor(glyph.x), y: Math.floor(glyph.y), width: 1, height: 1 })).at(0, 0);
     await page.mouse.move(5, 5);
     assert.ok(near(await at(), '#0000FF'), 'link colour');
     await page.mouse.move(glyph.x, glyph.y);
-    await page.waitForTimeout(50);
+    await sleep(50);
     assert.ok(near(await at(), '#FF0000'), 'hover colour');
     // Plain text stays in the text colour.
     const plain = await page.evaluate(() => {
-      const r = document.querySelector('h1 .sIFR-text use').getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      const r = document.querySelector('h1 .sIFR-text path').getBoundingClientRect();
+      return { x: r.left + 8, y: r.top + r.height / 2 };
     });
     assert.ok(near((await grab(page, { x: Math.floor(plain.x), y: Math.floor(plain.y), width: 1, height: 1 })).at(0, 0), '#000000'));
-    await Promise.all([page.waitForURL(href), page.mouse.click(glyph.x, glyph.y)]);
-    assert.equal(page.url(), href);
+    await page.mouse.click(glyph.x, glyph.y);
+    await page.waitForFunction(() => location.pathname.endsWith('/home.html'));
   } finally {
     await opened.close();
   }
@@ -277,6 +280,45 @@ test('the original text stays for screen readers and copying', async () => {
     assert.equal(facts.copied, 'Hello big world');
   } finally {
     await opened.close();
+  }
+});
+
+test('a wrapped paragraph selected with the mouse copies as written, without added line breaks', async () => {
+  // Four lines at 400 pixels, with a link and bold inside; once with a <br>,
+  // which copies as a line break.
+  const written = 'Copy <b>this</b> wrapped text, with <a href="#x">a link</a> in the middle, back as written.';
+  const expected = 'Copy this wrapped text, with a link in the middle, back as written.';
+  const cases = [
+    { label: 'plain', style: {}, sample: written, copied: expected },
+    { label: 'with a line break', style: {}, sample: written.replace(' back', '<br>back'),
+      copied: expected.replace(' back', '\nback') },
+  ];
+  for (const c of cases) {
+    const opened = await preview({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
+    try {
+      const page = opened.page;
+      // From the start of the first line to the end of the last one (the
+      // copy's own character positions: engines differ in the boxes of tspans).
+      const ends = await page.evaluate(() => {
+        const svg = document.querySelector('h1 svg');
+        const texts = [...svg.querySelectorAll('.sIFR-copy')];
+        const first = texts[0], last = texts[texts.length - 1];
+        const box = svg.getBoundingClientRect();
+        const start = first.getStartPositionOfChar(0), end = last.getEndPositionOfChar(last.getNumberOfChars() - 1);
+        const size = parseFloat(first.getAttribute('font-size'));
+        return { lines: new Set([...svg.querySelectorAll('tspan')].map((s) => s.getAttribute('y'))).size,
+                 from: { x: box.left + start.x + 1, y: box.top + start.y - size / 3 },
+                 to: { x: box.left + end.x - 1, y: box.top + end.y - size / 3 } };
+      });
+      assert.ok(ends.lines >= 3, `${c.label}: ${ends.lines} lines`);
+      await page.mouse.drag(ends.from, ends.to);
+      const copied = await page.evaluate(() => window.getSelection().toString());
+      // White space as a browser shows it: runs of spaces as one, none around a line break.
+      const shown = copied.replace(/[ \t]+/g, ' ').replace(/ ?\n ?/g, '\n').trim();
+      assert.equal(shown, c.copied, `${c.label}: ${JSON.stringify(copied)}`);
+    } finally {
+      await opened.close();
+    }
   }
 });
 
@@ -325,7 +367,7 @@ test('a damaged or missing movie leaves the plain text', async () => {
       });
       assert.equal(facts.state, 'failed', label);
       assert.equal(facts.html, 'Plain', label);
-      assert.deepEqual(opened.errors, [], label);
+      assert.deepEqual(await opened.errors(), [], label);
       assert.ok(inkOf(await grab(opened.page, facts.box), '#000000', 90).count > 30, label + ': text not shown');
     } finally {
       await opened.close();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace test {
 
@@ -47,6 +48,48 @@ void Parse(const std::string& raw, HttpResponse& response) {
   }
 }
 
+// A non-blocking socket connected to 127.0.0.1:port (from `sourceAddress`
+// when given), or -1 with the reason in `error`.
+int Connect(int port, int timeoutMs, const char* sourceAddress, std::string& error) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) {
+    error = "socket: " + std::string(std::strerror(errno));
+    return -1;
+  }
+  if (sourceAddress) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress, &local.sin_addr);
+    if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+      error = "bind: " + std::string(std::strerror(errno));
+      ::close(s);
+      return -1;
+    }
+  }
+  sockaddr_in server{};
+  server.sin_family = AF_INET;
+  server.sin_port = htons(static_cast<unsigned short>(port));
+  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+    if (errno != EINPROGRESS) {
+      error = "connect: " + std::string(std::strerror(errno));
+      ::close(s);
+      return -1;
+    }
+    pollfd pending{s, POLLOUT, 0};
+    int soError = 0;
+    socklen_t length = sizeof soError;
+    if (::poll(&pending, 1, timeoutMs) <= 0 ||
+        ::getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
+      error = "connect: " + std::string(soError ? std::strerror(soError) : "timed out");
+      ::close(s);
+      return -1;
+    }
+  }
+  return s;
+}
+
 }  // namespace
 
 std::string HttpResponse::Header(const std::string& name) const {
@@ -72,42 +115,8 @@ HttpResponse SendRaw(int port, const std::string& bytes, int timeoutMs, const ch
     return static_cast<int>(std::max<long long>(0, left.count()));
   };
 
-  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s < 0) {
-    response.error = "socket: " + std::string(std::strerror(errno));
-    return response;
-  }
-  if (sourceAddress) {
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    ::inet_pton(AF_INET, sourceAddress, &local.sin_addr);
-    if (::bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-      response.error = "bind: " + std::string(std::strerror(errno));
-      ::close(s);
-      return response;
-    }
-  }
-  sockaddr_in server{};
-  server.sin_family = AF_INET;
-  server.sin_port = htons(static_cast<unsigned short>(port));
-  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
-    if (errno != EINPROGRESS) {
-      response.error = "connect: " + std::string(std::strerror(errno));
-      ::close(s);
-      return response;
-    }
-    pollfd pending{s, POLLOUT, 0};
-    int soError = 0;
-    socklen_t length = sizeof soError;
-    if (::poll(&pending, 1, msLeft()) <= 0 ||
-        ::getsockopt(s, SOL_SOCKET, SO_ERROR, &soError, &length) != 0 || soError != 0) {
-      response.error = "connect: " + std::string(soError ? std::strerror(soError) : "timed out");
-      ::close(s);
-      return response;
-    }
-  }
+  const int s = Connect(port, msLeft(), sourceAddress, response.error);
+  if (s < 0) return response;
 
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -155,6 +164,98 @@ HttpResponse Get(int port, const std::string& target, const std::string& method,
                  method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                      "\r\nConnection: close\r\n\r\n",
                  timeoutMs);
+}
+
+Connection::Connection(int port, int timeoutMs) {
+  std::string error;
+  m_socket = Connect(port, timeoutMs, nullptr, error);
+}
+
+Connection::~Connection() {
+  if (m_socket >= 0) ::close(m_socket);
+}
+
+bool Connection::Send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (m_socket >= 0 && sent < bytes.size()) {
+    const ssize_t n = ::send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    pollfd out{m_socket, POLLOUT, 0};
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && ::poll(&out, 1, 5000) > 0) continue;
+    break;
+  }
+  return sent == bytes.size();
+}
+
+HttpResponse Connection::Read(int timeoutMs, bool headOnly) {
+  HttpResponse response;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // Reads more into m_pending; false when the time ran out or the server closed.
+  const auto readMore = [&]() {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd in{m_socket, POLLIN, 0};
+    if (m_socket < 0 || ::poll(&in, 1, static_cast<int>(std::max<long long>(0, left.count()))) <= 0)
+      return false;
+    char buffer[65536];
+    const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    m_pending.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  };
+  std::size_t headEnd;
+  while ((headEnd = m_pending.find("\r\n\r\n")) == std::string::npos) {
+    if (!readMore()) {
+      response.error = "no complete head in time";
+      return response;
+    }
+  }
+  Parse(m_pending.substr(0, headEnd + 4), response);
+  m_pending.erase(0, headEnd + 4);
+  const std::size_t length =
+      headOnly ? 0 : static_cast<std::size_t>(std::atoll(response.Header("Content-Length").c_str()));
+  while (m_pending.size() < length) {
+    if (!readMore()) {
+      response.error = "the body ended early";
+      return response;
+    }
+  }
+  response.body = m_pending.substr(0, length);
+  m_pending.erase(0, length);
+  response.answered = true;
+  return response;
+}
+
+bool Connection::ClosedByServer(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (m_socket < 0) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd in{m_socket, POLLIN, 0};
+    if (::poll(&in, 1, static_cast<int>(std::max<long long>(0, left.count()))) <= 0) return false;
+    char buffer[4096];
+    if (::recv(m_socket, buffer, sizeof buffer, 0) <= 0) return true;
+  }
+}
+
+std::vector<std::unique_ptr<Connection>> HoldIdleConnections(int port, int count) {
+  std::vector<std::unique_ptr<Connection>> connections;
+  const std::string host = "Host: localhost:" + std::to_string(port) + "\r\n";
+  for (int i = 0; i < count; ++i) {
+    auto connection = std::make_unique<Connection>(port);
+    if (i % 3 == 1) connection->Send("GET / HTTP/1.1\r\n" + host);
+    if (i % 3 == 2) {
+      connection->Send("HEAD / HTTP/1.1\r\n" + host + "\r\n");
+      connection->Read(5000, true);
+    }
+    connections.push_back(std::move(connection));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return connections;
 }
 
 PortHolder::PortHolder(const char* address, int port) {

@@ -6,31 +6,18 @@
 #include <civetweb.h>
 #include <wx/filefn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
-#if defined(_WIN32)
-#include <winsock2.h>
-#include <ws2tcpip.h>
-#else
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
+#include "Library/BasicWebServer/Answer.h"
+#include "Library/BasicWebServer/PortDraw.h"
+#include "Library/BasicWebServer/RequestCheck.h"
+#include "Library/BasicWebServer/ServedFolder.h"
 #include "trace/ErrorCodes.h"
 
 namespace fs = std::filesystem;
@@ -39,14 +26,9 @@ namespace {
 
 // How long StopAndWait waits for the thread before it reports a failure.
 constexpr int kStopTimeoutMs = 15000;
-// CivetWeb worker threads per server: enough for a browser's parallel
-// connections, few enough that a server per preview stays cheap.
-constexpr const char* kWorkerThreads = "8";
-// Files up to this size are read whole before the answer starts, so that an
-// answer always matches its Content-Length even when the preview is being
-// rewritten at the same time; larger files are sent in pieces.
-constexpr std::uintmax_t kWholeFileLimit = 4 * 1024 * 1024;
-constexpr std::size_t kChunkSize = 64 * 1024;
+// How often a stopping server wakes CivetWeb's threads again: a thread may
+// have been just about to start a wait when the previous signal came.
+constexpr auto kWakeInterval = std::chrono::milliseconds(5);
 // Index pages looked for in a requested folder, in this order.
 const char* const kIndexPages[] = {"index.html", "index.htm"};
 
@@ -80,276 +62,66 @@ struct ThreadEndNotifier {
 };
 thread_local ThreadEndNotifier t_threadEnd;
 
-// ---- Request path ------------------------------------------------------------
-
-// A request path split into decoded segments, or the answer that refuses it.
-struct RequestPath {
-  std::vector<std::string> segments;
-  bool trailingSlash = false;
-  int status = 0;  // 0 when the path may be looked up
-  const char* reason = "";
-};
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-RequestPath Refuse(int status, const char* reason) {
-  RequestPath refused;
-  refused.status = status;
-  refused.reason = reason;
-  return refused;
-}
-
-// Splits the still-encoded path of a request. Anything that could name a file
-// outside the root, or that a file system might read in more than one way, is
-// refused: dot segments (also encoded), encoded slashes, backslashes, empty
-// segments ("//", absolute paths), drive colons, control characters.
-RequestPath SplitRequestPath(const char* raw) {
-  if (!raw || raw[0] != '/') return Refuse(400, "the path does not start with a slash");
-  RequestPath path;
-  std::string segment;
-  bool segmentStarted = false;
-  const auto closeSegment = [&]() -> const char* {
-    if (segment.empty()) return "empty path segment";
-    if (segment.find_first_not_of('.') == std::string::npos) return "dot segment";
-    if (segment.find(':') != std::string::npos) return "colon in path";
-    path.segments.push_back(segment);
-    segment.clear();
-    return nullptr;
-  };
-  for (const char* p = raw + 1; *p; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c <= 0x20 || c == 0x7f) return Refuse(400, "control character in path");
-    if (c == '/') {
-      if (const char* reason = closeSegment()) return Refuse(403, reason);
-      segmentStarted = false;
-      continue;
-    }
-    char decoded = static_cast<char>(c);
-    if (c == '%') {
-      const int high = HexValue(p[1]);
-      const int low = high < 0 ? -1 : HexValue(p[2]);
-      if (low < 0) return Refuse(400, "malformed escape in path");
-      decoded = static_cast<char>(high * 16 + low);
-      p += 2;
-      const unsigned char d = static_cast<unsigned char>(decoded);
-      if (d < 0x20 || d == 0x7f) return Refuse(400, "encoded control character in path");
-      if (decoded == '/') return Refuse(403, "encoded slash in path");
-    }
-    if (decoded == '\\') return Refuse(403, "backslash in path");
-    segment += decoded;
-    segmentStarted = true;
+// The request head as the checks read it; views into CivetWeb's parse.
+WebRequest::Head HeadOf(const mg_request_info* info) {
+  WebRequest::Head head;
+  head.method = info->request_method ? info->request_method : "";
+  head.path = info->local_uri_raw ? info->local_uri_raw : "";
+  head.version = info->http_version ? info->http_version : "";
+  head.headers.reserve(static_cast<std::size_t>(info->num_headers));
+  for (int i = 0; i < info->num_headers; ++i) {
+    const mg_header& header = info->http_headers[i];
+    head.headers.emplace_back(header.name ? header.name : "", header.value ? header.value : "");
   }
-  if (segmentStarted) {
-    if (const char* reason = closeSegment()) return Refuse(403, reason);
-  } else {
-    path.trailingSlash = true;
-  }
-  return path;
+  return head;
 }
 
-// True when `inner` is `folder` or lies below it (both canonical).
-bool IsInside(const fs::path& folder, const fs::path& inner) {
-  const auto mismatch = std::mismatch(folder.begin(), folder.end(), inner.begin(), inner.end());
-  return mismatch.first == folder.end();
-}
-
-// ---- Answers -----------------------------------------------------------------
-
-const char* ContentType(const fs::path& file) {
-  std::string extension = file.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  static const struct {
-    const char* extension;
-    const char* type;
-  } kTypes[] = {
-      {".html", "text/html"},
-      {".htm", "text/html"},
-      {".css", "text/css"},
-      {".js", "text/javascript"},
-      {".swf", "application/x-shockwave-flash"},
-      {".png", "image/png"},
-      {".svg", "image/svg+xml"},
-  };
-  for (const auto& entry : kTypes)
-    if (extension == entry.extension) return entry.type;
-  return mg_get_builtin_mime_type(file.filename().string().c_str());
-}
-
-// Writes the status line and headers of an answer. Every answer is written
-// here, in full, rather than through CivetWeb's response helpers, which leave
-// out the head on some connections (such as a websocket upgrade request). The
-// cache headers make a browser fetch the file again on every load: the preview
-// files are rewritten under the same names after each edit.
-void SendHead(mg_connection* connection, int status, const char* contentType,
-              std::uintmax_t contentLength, const std::string& extraHeaders = std::string()) {
-  char date[64] = "";
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-#if defined(_WIN32)
-  gmtime_s(&utc, &now);
-#else
-  gmtime_r(&now, &utc);
-#endif
-  std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S GMT", &utc);
-  const std::string head =
-      "HTTP/1.1 " + std::to_string(status) + " " + mg_get_response_code_text(connection, status) +
-      "\r\nDate: " + date + "\r\nContent-Type: " + contentType +
-      "\r\nContent-Length: " + std::to_string(contentLength) +
-      "\r\nCache-Control: no-cache, no-store, must-revalidate\r\nPragma: no-cache"
-      "\r\nExpires: 0\r\n" + extraHeaders + "Connection: close\r\n\r\n";
-  mg_write(connection, head.data(), head.size());
-}
-
-int SendError(mg_connection* connection, int status, bool withBody,
-              const std::string& extraHeaders = std::string()) {
-  const std::string text = "Error " + std::to_string(status) + ": " +
-                           mg_get_response_code_text(connection, status) + "\n";
-  SendHead(connection, status, "text/plain; charset=utf-8", text.size(), extraHeaders);
-  if (withBody) mg_write(connection, text.data(), text.size());
-  return status;
-}
-
-int SendFile(mg_connection* connection, const fs::path& file, bool withBody) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return SendError(connection, 403, withBody);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0 || !in) return SendError(connection, 403, withBody);
-
-  std::string whole;
-  std::uintmax_t length = static_cast<std::uintmax_t>(size);
-  if (length <= kWholeFileLimit) {
-    whole.resize(static_cast<std::size_t>(length));
-    in.read(&whole[0], static_cast<std::streamsize>(whole.size()));
-    whole.resize(static_cast<std::size_t>(in.gcount()));
-    length = whole.size();
-  }
-
-  SendHead(connection, 200, ContentType(file), length);
-  if (!withBody) return 200;
-
-  if (length == whole.size()) {
-    if (!whole.empty()) mg_write(connection, whole.data(), whole.size());
-    return 200;
-  }
-  std::vector<char> chunk(kChunkSize);
-  std::uintmax_t left = length;
-  while (left > 0 && in) {
-    in.read(chunk.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(left, chunk.size())));
-    const std::streamsize got = in.gcount();
-    if (got <= 0 || mg_write(connection, chunk.data(), static_cast<std::size_t>(got)) <= 0) break;
-    left -= static_cast<std::uintmax_t>(got);
-  }
-  return 200;
-}
-
-// Answers one request from the files below `root` and returns the status
-// sent. A refused request gets its reason in `refusal`.
-int AnswerRequest(mg_connection* connection, const mg_request_info* info, const fs::path& root,
+// Answers a checked request from the files below `folder` and returns the
+// status sent. A refused request gets its reason in `refusal`.
+int AnswerRequest(mg_connection* connection, const mg_request_info* info,
+                  const WebRequest::Decision& decision, const CServedFolder& folder,
                   const char*& refusal) {
-  const char* method = info->request_method ? info->request_method : "";
-  const bool withBody = std::strcmp(method, "HEAD") != 0;
-  if (withBody && std::strcmp(method, "GET") != 0) {
-    refusal = "method not allowed";
-    return SendError(connection, 405, true, "Allow: GET, HEAD\r\n");
+  const WebAnswer::Manner manner{decision.withBody, decision.keepAlive};
+  if (decision.status) {
+    refusal = decision.reason;
+    return WebAnswer::SendStatus(connection, decision.status, manner, decision.refusalText,
+                                 decision.status == 405 ? "Allow: GET, HEAD\r\n" : "");
   }
 
-  const RequestPath path = SplitRequestPath(info->local_uri_raw);
-  if (path.status) {
-    refusal = path.reason;
-    return SendError(connection, path.status, withBody);
+  const std::string relative = WebRequest::RelativePath(decision.segments);
+  ServedFile file = folder.Open(relative);
+  if (file.status) {
+    refusal = file.reason;
+    return WebAnswer::SendStatus(connection, file.status, manner);
   }
+  std::string name = decision.segments.empty() ? std::string() : decision.segments.back();
 
-  std::error_code error;
-  const fs::path folder = root.empty() ? fs::path() : fs::canonical(root, error);
-  if (folder.empty() || error) {
-    refusal = "the served folder does not exist";
-    return SendError(connection, 404, withBody);
-  }
-  fs::path target = folder;
-  for (const std::string& segment : path.segments) target /= fs::u8path(segment);
-  // Resolves symbolic links, so that a link leading out of the folder is caught.
-  target = fs::canonical(target, error);
-  if (error) {
-    refusal = "no such file";
-    return SendError(connection, 404, withBody);
-  }
-  if (!IsInside(folder, target)) {
-    refusal = "the file lies outside the served folder";
-    return SendError(connection, 403, withBody);
-  }
-
-  if (fs::is_directory(target, error)) {
-    if (!path.trailingSlash) {
+  if (file.folder) {
+    if (!decision.trailingSlash) {
       // A folder address gets its slash, so that relative links in its index
       // page resolve inside the folder. The path was checked to be printable.
-      const std::string location = std::string(info->local_uri_raw) + "/";
-      SendHead(connection, 301, "text/plain; charset=utf-8", 0, "Location: " + location + "\r\n");
-      return 301;
+      return WebAnswer::SendRedirect(connection, std::string(info->local_uri_raw) + "/", manner);
     }
-    fs::path index;
-    for (const char* name : kIndexPages) {
-      const fs::path candidate = fs::canonical(target / name, error);
-      if (!error && IsInside(folder, candidate) && fs::is_regular_file(candidate, error)) {
-        index = candidate;
+    ServedFile index;
+    for (const char* page : kIndexPages) {
+      ServedFile candidate = folder.Open(relative.empty() ? page : relative + "/" + page);
+      if (candidate.IsOpen() && candidate.regular) {
+        index = std::move(candidate);
+        name = page;
         break;
       }
     }
-    if (index.empty()) {
+    if (!index.IsOpen()) {
       refusal = "folder without an index page";
-      return SendError(connection, 403, withBody);
+      return WebAnswer::SendStatus(connection, 403, manner);
     }
-    target = index;
+    file = std::move(index);
   }
-  if (!fs::is_regular_file(target, error)) {
+  if (!file.regular) {
     refusal = "not a regular file";
-    return SendError(connection, 403, withBody);
+    return WebAnswer::SendStatus(connection, 403, manner);
   }
-  return SendFile(connection, target, withBody);
-}
-
-// ---- Sockets -----------------------------------------------------------------
-
-#if defined(_WIN32)
-using SocketHandle = SOCKET;
-constexpr SocketHandle kNoSocket = INVALID_SOCKET;
-void CloseSocket(SocketHandle s) { closesocket(s); }
-void SetNonBlocking(SocketHandle s) {
-  u_long on = 1;
-  ioctlsocket(s, FIONBIO, &on);
-}
-#else
-using SocketHandle = int;
-constexpr SocketHandle kNoSocket = -1;
-void CloseSocket(SocketHandle s) { ::close(s); }
-void SetNonBlocking(SocketHandle s) { ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK); }
-#endif
-
-// Opens and closes one connection to 127.0.0.1:port, which makes the server's
-// accept loop return from its poll. Never blocks for more than 50 ms.
-void KnockOnPort(int port) {
-  const SocketHandle s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s == kNoSocket) return;
-  SetNonBlocking(s);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<unsigned short>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(s, &writable);
-    timeval wait{0, 50 * 1000};
-    ::select(static_cast<int>(s) + 1, nullptr, &writable, nullptr, &wait);
-  }
-  CloseSocket(s);
+  return WebAnswer::SendFile(connection, file, WebAnswer::ContentType(name), manner);
 }
 
 // ---- CivetWeb callbacks ---------------------------------------------------------
@@ -366,12 +138,12 @@ CBasicWebServer::CBasicWebServer()
   TRACE_ENTRY();
   m_context = nullptr;
   m_root.clear();
-  m_servedRoot = fs::path(wxGetCwd().fn_str().data());
+  m_folder = std::make_shared<const CServedFolder>(std::string(wxGetCwd().fn_str().data()));
 
   for (int attempt = 1; attempt <= kMaxPortTries && !m_context; ++attempt) {
     // Stored before CivetWeb starts, so that its threads see it.
-    m_port = DrawPort();
-    m_context = StartContext(m_port, this);
+    m_port = PortDraw::Next();
+    m_context = StartContext(m_port);
     if (!m_context) {
       TRACE_MSG(TS_WARNING, wxString::Format("Web server cannot listen on port %d (try %d of %d)",
                                              m_port, attempt, kMaxPortTries));
@@ -391,46 +163,59 @@ CBasicWebServer::CBasicWebServer()
 
 CBasicWebServer::~CBasicWebServer() {
   // Only a server whose thread never ran still has its context here.
-  if (m_context) StopContext(m_context, m_port);
-  m_context = nullptr;
+  StopContext();
   if (!m_threadSignalsEnd) m_end->Notify();
 }
 
-int CBasicWebServer::DrawPort() {
-  // The runtime's generator, never seeded: every run draws the same ports.
-  int port = 0;
-  while (port < 1024 || port > 65535) port = 32768 + std::rand() % 32768;
-  return port;
-}
-
-mg_context* CBasicWebServer::StartContext(int port, void* handlerData) {
+mg_context* CBasicWebServer::StartContext(int port) {
   std::call_once(g_libraryInit, [] { mg_init_library(0); });
   const std::string listening = "127.0.0.1:" + std::to_string(port);
+  const std::string threads = std::to_string(kWorkerThreads);
+  const std::string requestTimeout = std::to_string(kRequestTimeoutMs);
+  const std::string keepAliveTimeout = std::to_string(kKeepAliveTimeoutMs);
   const char* options[] = {"listening_ports", listening.c_str(),
                            "enable_directory_listing", "no",
                            "access_control_list", "-0.0.0.0/0,+127.0.0.1",
                            // Paths reach the handler still encoded; it decodes them itself.
                            "decode_url", "no",
-                           "num_threads", kWorkerThreads,
+                           "num_threads", threads.c_str(),
+                           "enable_keep_alive", "yes",
+                           "request_timeout_ms", requestTimeout.c_str(),
+                           "keep_alive_timeout_ms", keepAliveTimeout.c_str(),
+                           // A head written apart from its body must not wait for an acknowledgement.
+                           "tcp_nodelay", "1",
                            nullptr};
   mg_callbacks callbacks;
   std::memset(&callbacks, 0, sizeof callbacks);
   callbacks.begin_request = BeginRequest;
   callbacks.log_message = LogMessage;
-  return mg_start(&callbacks, handlerData, options);
+  callbacks.init_thread = ThreadStarted;
+  callbacks.exit_thread = ThreadEnded;
+  return mg_start(&callbacks, this, options);
 }
 
-void CBasicWebServer::StopContext(mg_context* context, int port) {
+void CBasicWebServer::StopContext() {
+  if (!m_context) return;
   std::atomic<bool> stopped{false};
-  std::thread knocker([&stopped, port] {
+  std::thread waker([this, &stopped] {
     while (!stopped.load()) {
-      KnockOnPort(port);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      m_threads.WakeAll();
+      std::this_thread::sleep_for(kWakeInterval);
     }
   });
-  mg_stop(context);
+  mg_stop(m_context);
   stopped.store(true);
-  knocker.join();
+  waker.join();
+  m_context = nullptr;
+}
+
+void* CBasicWebServer::ThreadStarted(const mg_context* context, int) {
+  static_cast<CBasicWebServer*>(mg_get_user_data(context))->m_threads.AddCurrent();
+  return nullptr;
+}
+
+void CBasicWebServer::ThreadEnded(const mg_context* context, int, void*) {
+  static_cast<CBasicWebServer*>(mg_get_user_data(context))->m_threads.RemoveCurrent();
 }
 
 wxThreadError CBasicWebServer::Create(unsigned int stackSize) {
@@ -457,10 +242,11 @@ int CBasicWebServer::SetRoot(const wxString& root) {
     served = fs::absolute(fs::path(root.fn_str().data()), error);
     if (error) served.clear();
   }
+  auto folder = std::make_shared<const CServedFolder>(served.string());
   {
     std::lock_guard<std::mutex> lock(m_rootLock);
     m_root = root;
-    m_servedRoot = served;
+    m_folder = std::move(folder);
   }
   TRACE_RETURN(0, "Web server root has been changed to " + root);
 }
@@ -508,8 +294,7 @@ wxThread::ExitCode CBasicWebServer::Entry() {
     if (stop || TestDestroy()) break;
   }
   if (m_context) {
-    StopContext(m_context, m_port);
-    m_context = nullptr;
+    StopContext();
     TRACE_MSG(TS_MESSAGE, wxString::Format("Web server on port %d has been shut down", m_port));
   }
   TRACE_RETURN_CODE(0, wxString());
@@ -519,19 +304,20 @@ wxThread::ExitCode CBasicWebServer::Entry() {
 int CBasicWebServer::BeginRequest(mg_connection* connection) {
   const mg_request_info* info = mg_get_request_info(connection);
   auto* server = static_cast<CBasicWebServer*>(info ? info->user_data : nullptr);
-  if (!server) return SendError(connection, 500, true);
+  if (!server) return WebAnswer::SendStatus(connection, 500, WebAnswer::Manner{});
   return server->HandleRequest(connection, info);
 }
 
 int CBasicWebServer::HandleRequest(mg_connection* connection, const mg_request_info* info) {
   TRACE_ENTRY();
-  fs::path root;
+  std::shared_ptr<const CServedFolder> folder;
   {
     std::lock_guard<std::mutex> lock(m_rootLock);
-    root = m_servedRoot;
+    folder = m_folder;
   }
+  const WebRequest::Decision decision = WebRequest::Check(HeadOf(info), m_port);
   const char* refusal = nullptr;
-  const int status = AnswerRequest(connection, info, root, refusal);
+  const int status = AnswerRequest(connection, info, decision, *folder, refusal);
   if (refusal) {
     wxString shown = wxString::FromUTF8(info->local_uri_raw ? info->local_uri_raw : "");
     if (shown.length() > 200) shown = shown.Left(200) + "...";

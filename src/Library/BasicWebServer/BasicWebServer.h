@@ -2,19 +2,23 @@
 // A small HTTP server that serves one folder of the local disk to the local
 // machine only (127.0.0.1), so that a browser can load the generated preview
 // pages and the font movies over http. CivetWeb does the network work on its
-// own worker threads; every request goes through our handler, which serves
-// files below the current root and nothing else.
+// own worker threads and keeps connections open between requests; every
+// request goes through our handler, which answers only requests addressed to
+// the loopback by name and serves files below the current root and nothing
+// else.
 #include <wx/string.h>
 #include <wx/thread.h>
 
 #include <condition_variable>
-#include <filesystem>
 #include <memory>
 #include <mutex>
+
+#include "Library/BasicWebServer/CivetThreads.h"
 
 struct mg_context;
 struct mg_connection;
 struct mg_request_info;
+class CServedFolder;
 
 // A detached thread object: once its thread has run, the thread deletes the
 // object when it ends. The thread only waits for the request to stop and then
@@ -28,6 +32,14 @@ class CBasicWebServer : public wxThread {
   static constexpr int kMaxPortTries = 16;
   // Longest single wait of the thread between checks of the stop request.
   static constexpr int kPollMs = 8000;
+  // CivetWeb worker threads: one per open connection. Enough that a page's
+  // own requests are served while a few dozen other connections sit idle.
+  static constexpr int kWorkerThreads = 64;
+  // How long a connection may take to send a whole request head, and how
+  // long a send may stall, before it is closed.
+  static constexpr int kRequestTimeoutMs = 5000;
+  // How long a connection is kept open, idle, waiting for its next request.
+  static constexpr int kKeepAliveTimeoutMs = 5000;
 
   // Draws a port, starts listening on 127.0.0.1 and traces the launch. When the
   // drawn port is taken, draws again (each try is traced) up to kMaxPortTries.
@@ -65,15 +77,18 @@ class CBasicWebServer : public wxThread {
   ~CBasicWebServer() override;
 
   // Starts CivetWeb on 127.0.0.1:port; null when the port cannot be opened.
-  static mg_context* StartContext(int port, void* handlerData);
-  // Stops the server quickly: CivetWeb's accept loop only looks at its stop
-  // flag between polls of up to two seconds, so it is woken by connections.
-  static void StopContext(mg_context* context, int port);
-  static int DrawPort();
+  mg_context* StartContext(int port);
+  // Stops CivetWeb, waking its threads out of their waits meanwhile, so that
+  // open connections do not hold the stop up.
+  void StopContext();
   // Every request comes here, on CivetWeb's worker threads, before CivetWeb
   // looks at it any further: none of its own file, folder or redirect
   // handling ever runs.
   static int BeginRequest(mg_connection* connection);
+  // CivetWeb's threads register as they start and end, so that a stop can
+  // wake them.
+  static void* ThreadStarted(const mg_context* context, int threadType);
+  static void ThreadEnded(const mg_context* context, int threadType, void* threadData);
   // Answers one request from below the current root.
   int HandleRequest(mg_connection* connection, const mg_request_info* info);
 
@@ -83,10 +98,13 @@ class CBasicWebServer : public wxThread {
   // True once the thread has taken over signalling the end (Entry ran).
   bool m_threadSignalsEnd = false;
 
-  // Root as given to SetRoot, and the absolute folder requests are served from.
+  // Root as given to SetRoot, and the folder requests are served from. A
+  // request keeps the folder it started with, even when the root changes.
   std::mutex m_rootLock;
   wxString m_root;
-  std::filesystem::path m_servedRoot;
+  std::shared_ptr<const CServedFolder> m_folder;
+
+  CCivetThreads m_threads;
 
   // Stop request, set by OnDelete and read by the thread between waits.
   std::mutex m_stopLock;

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -5,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -13,13 +15,22 @@
 #include <vector>
 
 #include "Library/BasicWebServer/BasicWebServer.h"
+#include "Library/BasicWebServer/PortDraw.h"
+#include "Library/BasicWebServer/ServedFolder.h"
 #include "platform/Paths.h"
 #include "support/HttpClient.h"
+#include "support/ProcessOutput.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 std::string Std(const wxString& text) { return std::string(text.utf8_str()); }
+
+// "GET <target> HTTP/1.1" with Host naming 127.0.0.1 and the port, and the
+// connection left open.
+std::string KeepAliveGet(int port, const std::string& target, const std::string& method = "GET") {
+  return method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
+}
 
 void WriteBytes(const wxString& path, const std::string& bytes) {
   std::ofstream out(Std(path), std::ios::binary);
@@ -134,7 +145,7 @@ TEST_F(WebServerTest, HeadAnswersHeadersOnlyAndOtherMethodsAreRefused) {
   // A websocket upgrade request is answered as plain http, head included.
   const test::HttpResponse upgrade = test::SendRaw(
       port,
-      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nUpgrade: websocket\r\n"
       "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
       "Sec-WebSocket-Version: 13\r\n\r\n");
   EXPECT_EQ(upgrade.statusLine, "HTTP/1.1 200 OK");
@@ -147,7 +158,7 @@ TEST_F(WebServerTest, ConditionalRequestsStillGetTheWholeFile) {
   const int port = PortOf(Start(site));
   const test::HttpResponse response = test::SendRaw(
       port,
-      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+      "GET /page.html HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n"
       "If-Modified-Since: Fri, 01 Jan 2100 00:00:00 GMT\r\nIf-None-Match: *\r\n\r\n");
   EXPECT_EQ(response.status, 200);
   EXPECT_EQ(response.body, kPage);
@@ -227,29 +238,36 @@ TEST_F(WebServerTest, RequestsReachingOutsideTheRootAreRefused) {
     EXPECT_TRUE(response.status == 400 || response.status == 403) << response.statusLine;
     EXPECT_EQ(response.body.find(kSecret), std::string::npos);
   }
-  // A link that stays inside the folder is followed.
+  // A link that stays inside the folder is followed, written relative or
+  // absolute.
   ASSERT_EQ(::symlink("page.html", Std(Platform::JoinPath(site, "alias.html")).c_str()), 0);
   EXPECT_EQ(test::Get(port, "/alias.html").body, kPage);
+  ASSERT_EQ(::symlink(Std(Platform::JoinPath(site, "page.html")).c_str(),
+                      Std(Platform::JoinPath(site, "absolute-alias.html")).c_str()),
+            0);
+  EXPECT_EQ(test::Get(port, "/absolute-alias.html").body, kPage);
   EXPECT_TRUE(trace->Text().Contains("the file lies outside the served folder"));
 }
 
 TEST_F(WebServerTest, MalformedRequestsGetAnErrorAndServingGoesOn) {
   const int port = PortOf(Start(site));
+  // Sent with a good Host, so that the path itself is what is judged.
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n";
   const std::string slashes(5000, '/');
   const std::string requests[] = {
-      "GET " + slashes + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
-      "GET /" + slashes + "withindex HTTP/1.1\r\n\r\n",
-      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n\r\n",
-      "GET /page.html HTTP/1.1\r\nX-Long: " + std::string(40000, 'b') + "\r\n\r\n",
+      "GET " + slashes + " HTTP/1.1\r\n" + host + "\r\n",
+      "GET /" + slashes + "withindex HTTP/1.1\r\n" + host + "\r\n",
+      "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\n" + host + "\r\n",
+      "GET /page.html HTTP/1.1\r\n" + host + "X-Long: " + std::string(40000, 'b') + "\r\n\r\n",
       "GARBAGE\r\n\r\n",
       "GET\r\n\r\n",
-      "GET / HTTP/9.9\r\n\r\n",
-      std::string("\x01\x02\x03 / HTTP/1.0\r\n\r\n"),
-      "GET /%zz HTTP/1.0\r\n\r\n",
-      "GET /page.html%0 HTTP/1.0\r\n\r\n",
-      "GET /page.html%00.png HTTP/1.0\r\n\r\n",
-      "GET /page%0d%0aX-Injected:%201 HTTP/1.0\r\n\r\n",
-      "GET page.html HTTP/1.0\r\n\r\n",
+      "GET / HTTP/9.9\r\n" + host + "\r\n",
+      std::string("\x01\x02\x03 / HTTP/1.0\r\n") + host + "\r\n",
+      "GET /%zz HTTP/1.0\r\n" + host + "\r\n",
+      "GET /page.html%0 HTTP/1.0\r\n" + host + "\r\n",
+      "GET /page.html%00.png HTTP/1.0\r\n" + host + "\r\n",
+      "GET /page%0d%0aX-Injected:%201 HTTP/1.0\r\n" + host + "\r\n",
+      "GET page.html HTTP/1.0\r\n" + host + "\r\n",
   };
   for (const std::string& request : requests) {
     SCOPED_TRACE(request.substr(0, 40));
@@ -278,6 +296,23 @@ TEST_F(WebServerTest, SetRootServesTheNewFolderFromTheNextRequest) {
 
   // The old folder is out of reach now, also through dot segments.
   EXPECT_NE(test::Get(port, "/../site/page.html").status, 200);
+}
+
+TEST_F(WebServerTest, TheFolderOfTheRootsNameIsServedEvenWhenMadeAnew) {
+  const wxString root = dir / "later";
+  CBasicWebServer* server = Start(root);  // not there yet
+  const int port = PortOf(server);
+  EXPECT_EQ(test::Get(port, "/page.html").status, 404);
+  wxMkdir(root);
+  WriteBytes(Platform::JoinPath(root, "page.html"), "<p>first</p>");
+  EXPECT_EQ(test::Get(port, "/page.html").body, "<p>first</p>");
+  // Replaced by a new folder of the same name, the old one kept elsewhere:
+  // served once the folder's name has been looked at again.
+  ASSERT_TRUE(wxRenameFile(root, dir / "earlier"));
+  wxMkdir(root);
+  WriteBytes(Platform::JoinPath(root, "page.html"), "<p>second</p>");
+  std::this_thread::sleep_for(2 * CServedFolder::kRecheck);
+  EXPECT_EQ(test::Get(port, "/page.html").body, "<p>second</p>");
 }
 
 TEST_F(WebServerTest, SetRootWhileAnotherThreadKeepsRequesting) {
@@ -347,35 +382,42 @@ TEST_F(WebServerTest, TwoServersListenOnTwoPortsAndServeTheirOwnRoots) {
   EXPECT_EQ(test::Get(second, "/page.html").body, "<p>other</p>");
 }
 
-TEST_F(WebServerTest, PortsAreDrawnFromTheUnseededGenerator) {
-  // Same generator state, same port: what a second copy of the program meets.
-  std::srand(1);
-  const int expected = 32768 + std::rand() % 32768;
-  std::srand(1);
-  const int port = PortOf(Start(site));
-  if (port != expected) {
-    // Only when something else already held that port.
-    EXPECT_TRUE(trace->Text().Contains(
-        wxString::Format("Web server cannot listen on port %d (try 1 of", expected)));
+TEST_F(WebServerTest, PortsDifferFromRunToRun) {
+  // A page must not know the port in advance, and a second copy of the
+  // program must not start by trying the port of the first. Each run is
+  // this test in a fresh process, told to print its first port and stop.
+  if (std::getenv("LETTERLOOM_PRINT_FIRST_PORT")) {
+    std::printf("first-port=%d\n", PortOf(Start(site)));
+    return;
   }
+  std::vector<int> ports;
+  for (int run = 0; run < 3; ++run) {
+    const std::string printed =
+        test::RunForOutput({"/proc/self/exe", "--gtest_filter=WebServerTest.PortsDifferFromRunToRun"},
+                           {"LETTERLOOM_PRINT_FIRST_PORT=1"});
+    const std::size_t at = printed.find("first-port=");
+    ASSERT_NE(at, std::string::npos) << printed;
+    ports.push_back(std::atoi(printed.c_str() + at + 11));
+    ASSERT_GE(ports.back(), PortDraw::kLowest);
+    ASSERT_LE(ports.back(), PortDraw::kHighest);
+  }
+  EXPECT_FALSE(ports[0] == ports[1] && ports[1] == ports[2])
+      << "three runs started on port " << ports[0];
 }
 
 // The drawn port is held by another program, on 127.0.0.1 or on every address.
 class HeldPortTest : public WebServerTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HeldPortTest, AnotherPortIsDrawn) {
-  std::unique_ptr<test::PortHolder> holder;
-  int held = 0;
-  for (unsigned seed = 1; seed < 50 && !(holder && holder->IsOpen()); ++seed) {
-    std::srand(seed);
-    held = 32768 + std::rand() % 32768;
-    std::srand(seed);
-    holder = std::make_unique<test::PortHolder>(GetParam(), held);
-  }
-  ASSERT_TRUE(holder->IsOpen());
+  // Fixed draws, so that the port the server tries first is known.
+  PortDraw::Seed(11);
+  const int held = PortDraw::Next();
+  PortDraw::Seed(11);
+  test::PortHolder holder(GetParam(), held);
+  ASSERT_TRUE(holder.IsOpen());
   const int port = PortOf(Start(site));
   EXPECT_NE(port, held);
-  EXPECT_GE(port, 32768);
+  EXPECT_GE(port, PortDraw::kLowest);
   EXPECT_TRUE(trace->Text().Contains(
       wxString::Format("Web server cannot listen on port %d (try 1 of 16)", held)));
   EXPECT_EQ(test::Get(port, "/page.html").body, kPage);
@@ -384,11 +426,11 @@ TEST_P(HeldPortTest, AnotherPortIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Addresses, HeldPortTest, ::testing::Values("127.0.0.1", "0.0.0.0"));
 
 TEST_F(WebServerTest, WhenEveryTryFailsTheServerHasNoPort) {
-  std::srand(7);
+  PortDraw::Seed(7);
   std::vector<std::unique_ptr<test::PortHolder>> holders;
   for (int i = 0; i < CBasicWebServer::kMaxPortTries; ++i)
-    holders.push_back(std::make_unique<test::PortHolder>("127.0.0.1", 32768 + std::rand() % 32768));
-  std::srand(7);
+    holders.push_back(std::make_unique<test::PortHolder>("127.0.0.1", PortDraw::Next()));
+  PortDraw::Seed(7);
   CBasicWebServer* server = Start(site);
   int port = -1;
   EXPECT_EQ(server->GetPort(port), -14999);
@@ -428,6 +470,199 @@ TEST_F(WebServerTest, StoppingAnIdleServerIsQuickAndClosesThePort) {
   EXPECT_TRUE(test::ListeningAddresses(port).empty());
   EXPECT_TRUE(trace->Text().Contains(
       wxString::Format("Web server on port %d has been shut down", port)));
+}
+
+TEST_F(WebServerTest, OnlyRequestsNamingTheLoopbackWithThisPortAreAnswered) {
+  // A page whose name was rebound to 127.0.0.1 sends its own name as Host.
+  const int port = PortOf(Start(site));
+  const std::string p = std::to_string(port);
+  const std::string other = std::to_string(port == PortDraw::kHighest ? port - 1 : port + 1);
+  const struct {
+    std::string hostLines;  // whole header lines
+    int status;
+  } cases[] = {
+      {"Host: localhost:" + p + "\r\n", 200},
+      {"Host: 127.0.0.1:" + p + "\r\n", 200},
+      {"Host: [::1]:" + p + "\r\n", 200},
+      {"Host: LocalHost:" + p + "\r\n", 200},
+      {"Host: evil.example\r\n", 421},
+      {"Host: evil.example:" + p + "\r\n", 421},
+      {"Host: localhost\r\n", 421},
+      {"Host: 127.0.0.1\r\n", 421},
+      {"Host: localhost:" + other + "\r\n", 421},
+      {"Host: localhost.:" + p + "\r\n", 421},
+      {"Host: 127.0.0.1:" + p + ".evil.example\r\n", 421},
+      {"Host: evil.example:" + p + "@127.0.0.1:" + p + "\r\n", 421},
+      {"Host: 127.0.0.2:" + p + "\r\n", 421},
+      {"", 400},
+      {"Host: localhost:" + p + "\r\nHost: evil.example\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hostLines);
+    for (const char* target : {"/page.html", "/missing.html", "/"}) {
+      const test::HttpResponse response = test::SendRaw(
+          port, std::string("GET ") + target + " HTTP/1.1\r\n" + c.hostLines + "Connection: close\r\n\r\n");
+      ASSERT_TRUE(response.answered) << response.error;
+      if (c.status == 200) {
+        if (std::string(target) == "/page.html") EXPECT_EQ(response.body, kPage);
+        continue;
+      }
+      // Refused alike whatever the path: nothing tells whether it exists.
+      EXPECT_EQ(response.status, c.status) << target;
+      EXPECT_EQ(response.body, "") << target;
+      EXPECT_EQ(response.Header("Content-Length"), "0") << target;
+      EXPECT_EQ(response.Header("Connection"), "close");
+    }
+  }
+  EXPECT_TRUE(trace->Text().Contains("the Host header does not name this machine's loopback"));
+}
+
+TEST_F(WebServerTest, ConnectionsStayOpenForTheNextRequest) {
+  const std::string movie = test::ReadBytes(Platform::JoinPath(site, "letterloomdata/font.swf"));
+  const int port = PortOf(Start(site));
+  test::Connection connection(port);
+  ASSERT_TRUE(connection.IsOpen());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/page.html")));
+    const test::HttpResponse page = connection.Read();
+    ASSERT_TRUE(page.answered) << page.error;
+    EXPECT_EQ(page.body, kPage);
+    EXPECT_EQ(page.Header("Connection"), "keep-alive");
+    // Refusals that are ordinary answers keep the connection too.
+    ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/missing.html")));
+    EXPECT_EQ(connection.Read().status, 404);
+    ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/letterloomdata/font.swf", "HEAD")));
+    const test::HttpResponse head = connection.Read(5000, true);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.Header("Content-Length"), std::to_string(movie.size()));
+  }
+  // Several requests sent at once are answered in order.
+  ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/logo.svg") + KeepAliveGet(port, "/page.html")));
+  EXPECT_EQ(connection.Read().Header("Content-Type"), "image/svg+xml");
+  EXPECT_EQ(connection.Read().body, kPage);
+}
+
+TEST_F(WebServerTest, ConnectionsCloseWhenTheClientOrAnErrorAsksForIt) {
+  const int port = PortOf(Start(site));
+  const std::string p = std::to_string(port);
+  const struct {
+    const char* what;
+    std::string request;
+  } cases[] = {
+      {"close asked", "GET /page.html HTTP/1.1\r\nHost: localhost:" + p + "\r\nConnection: close\r\n\r\n"},
+      {"HTTP/1.0", "GET /page.html HTTP/1.0\r\nHost: localhost:" + p + "\r\n\r\n"},
+      {"foreign Host", "GET /page.html HTTP/1.1\r\nHost: evil.example:" + p + "\r\n\r\n"},
+      {"malformed path", "GET /%zz HTTP/1.1\r\nHost: localhost:" + p + "\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::Connection connection(port);
+    ASSERT_TRUE(connection.Send(c.request));
+    const test::HttpResponse answer = connection.Read();
+    ASSERT_TRUE(answer.answered) << answer.error;
+    EXPECT_EQ(answer.Header("Connection"), "close");
+    EXPECT_TRUE(connection.ClosedByServer(2000));
+  }
+  // HTTP/1.0 with keep-alive asked for is kept open.
+  test::Connection kept(port);
+  ASSERT_TRUE(kept.Send("GET /page.html HTTP/1.0\r\nHost: localhost:" + p +
+                        "\r\nConnection: keep-alive\r\n\r\n"));
+  EXPECT_EQ(kept.Read().Header("Connection"), "keep-alive");
+  ASSERT_TRUE(kept.Send("GET /page.html HTTP/1.0\r\nHost: localhost:" + p + "\r\n\r\n"));
+  EXPECT_EQ(kept.Read().body, kPage);
+}
+
+TEST_F(WebServerTest, FilesOfEverySizeAreSentWhole) {
+  // Small files go out with the head in one write, larger ones after it.
+  const std::size_t sizes[] = {0, 1, 5 * 1024, 32 * 1024, 32 * 1024 + 1, 200 * 1024, 3 * 1024 * 1024 + 7};
+  std::vector<std::string> contents;
+  for (std::size_t size : sizes) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + size) & 0xff);
+    WriteBytes(Platform::JoinPath(site, wxString::Format("file%zu.swf", size)), bytes);
+    contents.push_back(bytes);
+  }
+  const int port = PortOf(Start(site));
+  test::Connection connection(port);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+      SCOPED_TRACE(sizes[i]);
+      ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/file" + std::to_string(sizes[i]) + ".swf")));
+      const test::HttpResponse answer = connection.Read(10000);
+      ASSERT_TRUE(answer.answered) << answer.error;
+      EXPECT_EQ(answer.Header("Content-Length"), std::to_string(sizes[i]));
+      EXPECT_TRUE(answer.body == contents[i]);
+    }
+  }
+}
+
+TEST_F(WebServerTest, NonRegularFilesAreRefusedWithoutWaiting) {
+  // A named pipe would hold a reader until some writer came.
+  ASSERT_EQ(::mkfifo(Std(Platform::JoinPath(site, "pipe.html")).c_str(), 0600), 0);
+  const int port = PortOf(Start(site));
+  const test::HttpResponse response = test::Get(port, "/pipe.html", "GET", 3000);
+  ASSERT_TRUE(response.answered) << response.error;
+  EXPECT_EQ(response.status, 403);
+  EXPECT_TRUE(trace->Text().Contains("refused GET /pipe.html: not a regular file"));
+}
+
+// How many of `connections` the server has closed so far.
+int ClosedByServer(std::vector<std::unique_ptr<test::Connection>>& connections) {
+  int closed = 0;
+  for (auto& connection : connections) closed += connection->ClosedByServer(0) ? 1 : 0;
+  return closed;
+}
+
+TEST_F(WebServerTest, APageIsServedWhileIdleConnectionsAreHeld) {
+  const int port = PortOf(Start(site));
+  auto idle = test::HoldIdleConnections(port, 32);
+  // Each answer within a second, while all 32 are still open.
+  for (const char* target : {"/page.html", "/letterloomdata/all.css", "/letterloomdata/font.swf"}) {
+    SCOPED_TRACE(target);
+    const test::HttpResponse response = test::Get(port, target, "GET", 1000);
+    ASSERT_TRUE(response.answered) << response.error;
+    EXPECT_EQ(response.status, 200);
+  }
+  EXPECT_EQ(ClosedByServer(idle), 0);
+}
+
+TEST_F(WebServerTest, IdleAndSlowConnectionsAreClosedAfterTheirTimeLimit) {
+  const int port = PortOf(Start(site));
+  auto idle = test::HoldIdleConnections(port, 6);
+  const auto limit = std::max(CBasicWebServer::kRequestTimeoutMs, CBasicWebServer::kKeepAliveTimeoutMs);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * limit);
+  // A client that keeps sending its head a byte at a time is held to the
+  // same limit for the whole head, not for each byte.
+  test::Connection trickle(port);
+  const std::string head = "GET /page.html HTTP/1.1\r\nHost: localhost:" + std::to_string(port) +
+                           "\r\nX-Padding: " + std::string(4000, 'a');
+  std::size_t sent = 0;
+  bool trickleClosed = false;
+  int closed = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    closed = ClosedByServer(idle);
+    if (!trickleClosed && sent < head.size())
+      trickleClosed = !trickle.Send(head.substr(sent++, 1)) || trickle.ClosedByServer(0);
+    if (closed == 6 && trickleClosed) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(closed, 6);
+  EXPECT_TRUE(trickleClosed) << sent << " bytes sent";
+}
+
+TEST_F(WebServerTest, StoppingDoesNotWaitForOpenConnections) {
+  CBasicWebServer* server = Start(site);
+  const int port = PortOf(server);
+  auto idle = test::HoldIdleConnections(port, 32);
+  Forget(server);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(server->StopAndWait(), 0);
+  const auto took = std::chrono::steady_clock::now() - begin;
+  // Generous: CivetWeb's own pace is up to two seconds.
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(test::ListeningAddresses(port).empty());
+  EXPECT_EQ(ClosedByServer(idle), 32);
 }
 
 TEST_F(WebServerTest, StopAndWaitAlsoEndsServersWhoseThreadNeverRan) {

@@ -1,14 +1,16 @@
-// What the kit's browser tests share: headless Chromium, a static web server
-// for a folder, program folders with the staged kit and given font movies,
-// pages written by the program's own project save, and pixel reading.
-import { chromium } from 'playwright-core';
+// What the kit's browser tests share: the browser engine of the run
+// (lib/browsers.mjs), a static web server for a folder, program folders with
+// the staged kit and given font movies, pages written by the program's own
+// project save, and pixel reading.
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { execFileSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { launchBrowser, engineUnderTest, PAGE_PROBE } from './browsers.mjs';
+
+export { decodePng } from './png.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../../..');
@@ -16,19 +18,11 @@ export const stageDir = process.env.LETTERLOOM_STAGE_DIR || path.join(sourceDir,
 export const pageMaker = process.env.LETTERLOOM_SIFR_PAGE ||
     path.join(sourceDir, 'build/tests/letterloom_sifr_page');
 
-export function chromiumPath() {
-  for (const candidate of [process.env.CHROMIUM_PATH, '/usr/bin/chromium', '/usr/bin/chromium-browser']) {
-    if (candidate && fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('Chromium is not installed (scripts/install-deps.sh installs it)');
-}
+// The browser of the run (LETTERLOOM_BROWSER: chromium, firefox or webkit).
+export const engine = engineUnderTest();
 
-export async function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none', '--disable-lcd-text'],
-  });
+export function launch() {
+  return launchBrowser(engine);
 }
 
 export function tempDir(stem = 'sifrtest') {
@@ -42,10 +36,14 @@ const TYPES = {
   '.swf': 'application/x-shockwave-flash', '.png': 'image/png',
 };
 
-// Serves `root` on 127.0.0.1; resolves to {url, close, requests}.
-export function serve(root) {
+// Serves `root` on 127.0.0.1; resolves to {url, close, requests}. `html`
+// may rewrite every page served (for a probe or a changed style sheet);
+// `delay` gives the milliseconds a file's answer waits (a slow movie).
+export function serve(root, { html, delay } = {}) {
   const requests = [];
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
+    const wait = delay ? delay(decodeURIComponent(new URL(req.url, 'http://x').pathname)) : 0;
+    if (wait) await new Promise((resolve) => setTimeout(resolve, wait));
     const relative = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     requests.push(relative);
     const file = path.join(root, relative);
@@ -56,14 +54,18 @@ export function serve(root) {
     }
     res.writeHead(200, { 'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
                          'cache-control': 'no-store' });
-    res.end(fs.readFileSync(file));
+    const body = fs.readFileSync(file);
+    res.end(html && path.extname(file) === '.html' ? html(body.toString('utf8')) : body);
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({
         url: `http://127.0.0.1:${server.address().port}`,
         requests,
-        close: () => new Promise((done) => server.close(done)),
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });
@@ -121,22 +123,56 @@ export function makePage(program, { tags, embedded = false, sample, selected } =
   return { page, folder: path.dirname(page), work };
 }
 
-// Serves a generated page's folder and opens the page; waits until the kit
-// has settled every element.
-export async function openPage(browser, generated, { width = 800, height = 600, media } = {}) {
-  const server = await serve(generated.folder);
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (media) await page.emulateMedia({ media });
-  await page.goto(`${server.url}/${encodeURIComponent(path.basename(generated.page))}`);
+// Rewrites a generated page's body to `count` elements, one of each tag in
+// turn, each in its own div and holding a link, as a longer page of a site.
+export function widenPage(generated, tags, count) {
+  const body = [];
+  for (let i = 0; i < count; i++) {
+    const tag = tags[i % tags.length];
+    body.push(`\t<div><${tag}>Element ${i + 1}: the quick brown fox jumps over the lazy dog, <a href="#x">a link</a>.</${tag}></div>`);
+  }
+  const html = fs.readFileSync(generated.page, 'utf8');
+  fs.writeFileSync(generated.page, html.replace(/<body>[\s\S]*<\/body>/, `<body>\n${body.join('\n')}\n</body>`));
+}
+
+// The kit's two style sheets swapped, as a printer sees the page: for the
+// engines that cannot emulate print media.
+function asPrinted(html) {
+  return html.replace(/media="screen"/g, 'media="not all"').replace(/media="print"/g, 'media="all"');
+}
+
+// Serves a generated page's folder (or, with `file`, opens it from disk) and
+// opens the page; waits until the kit has settled every element. `errors()`
+// gives the page's uncaught errors, `warnings()` its console warnings and
+// errors.
+export async function openPage(browser, generated, { width = 800, height = 600, media, file = false, delay } = {}) {
+  const page = await browser.newPage({ width, height });
+  const printed = media === 'print' && !page.emulatePrint;
+  const server = file ? null : await serve(generated.folder, {
+    delay,
+    html: (text) => {
+      if (printed) text = asPrinted(text);
+      return browser.engine === 'webkit' ? text.replace(/<head>/i, '<head>' + PAGE_PROBE) : text;
+    },
+  });
+  if (media === 'print' && page.emulatePrint) await page.emulatePrint();
+  await page.goto(file ? pathToFileURL(generated.page).href
+                       : `${server.url}/${encodeURIComponent(path.basename(generated.page))}`);
   await settled(page);
-  return { page, context, server, errors, close: async () => { await context.close(); await server.close(); } };
+  const log = async (types) => (await page.log()).filter((entry) => types.includes(entry.type)).map((entry) => entry.text);
+  return {
+    page, server,
+    errors: () => log(['pageerror']),
+    warnings: () => log(['warning', 'error']),
+    close: async () => {
+      await page.close();
+      if (server) await server.close();
+    },
+  };
 }
 
 export async function settled(page) {
-  await page.waitForFunction(() => window.sIFR && window.sIFR.whenDone);
+  await page.waitForFunction(() => !!(window.sIFR && window.sIFR.whenDone));
   await page.evaluate(() => window.sIFR.whenDone());
   // Two frames so that the drawing has been painted.
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -144,70 +180,9 @@ export async function settled(page) {
 
 // ---- Pixels ------------------------------------------------------------------------------
 
-// Decodes an 8-bit RGB or RGBA, non-interlaced PNG into {width, height, data (RGBA)}.
-export function decodePng(buffer) {
-  let pos = 8;
-  let width = 0, height = 0, colourType = 0;
-  const idat = [];
-  while (pos < buffer.length) {
-    const length = buffer.readUInt32BE(pos);
-    const type = buffer.toString('ascii', pos + 4, pos + 8);
-    const data = buffer.subarray(pos + 8, pos + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0) throw new Error('unsupported PNG');
-      colourType = data[9];
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    } else if (type === 'IEND') {
-      break;
-    }
-    pos += 12 + length;
-  }
-  const channels = colourType === 6 ? 4 : colourType === 2 ? 3 : colourType === 4 ? 2 : 1;
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(width * height * 4);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; y++) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? line[i - channels] : 0;
-      const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
-      let add = 0;
-      if (filter === 1) add = a;
-      else if (filter === 2) add = b;
-      else if (filter === 3) add = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      line[i] = (line[i] + add) & 0xff;
-    }
-    for (let x = 0; x < width; x++) {
-      const o = (y * width + x) * 4;
-      const s = x * channels;
-      if (channels >= 3) {
-        out[o] = line[s]; out[o + 1] = line[s + 1]; out[o + 2] = line[s + 2];
-        out[o + 3] = channels === 4 ? line[s + 3] : 255;
-      } else {
-        out[o] = out[o + 1] = out[o + 2] = line[s];
-        out[o + 3] = channels === 2 ? line[s + 1] : 255;
-      }
-    }
-    previous = line;
-  }
-  return { width, height, data: out };
-}
-
 // A picture of a page region: {width, height, at(x, y) -> [r, g, b]}.
 export async function grab(page, clip) {
-  const png = await page.screenshot({ clip, animations: 'disabled' });
-  const image = decodePng(png);
+  const image = await page.capture(clip);
   image.at = (x, y) => {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return [255, 255, 255];
     const o = (y * image.width + x) * 4;
