@@ -250,14 +250,18 @@ void CLetterloomCore::RemoveUnusedFontFiles(const SaveLayout& layout) {
     wxLogNull quiet;
     if (!folder.Open(layout.fontsFolder)) return;
   }
-  // Only what a save puts there: movies and their pictures. Anything else
-  // the user keeps in the folder stays.
+  // Only what a save puts there: movies, their script copies and their
+  // pictures. Anything else the user keeps in the folder stays.
   wxArrayString unused;
   wxString name;
   for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
        more = folder.GetNext(&name)) {
-    const wxString extension = FontNames::Extension(name).Lower();
-    if ((extension == "swf" || extension == "png") && !used.count(FontNames::BaseName(name)))
+    wxString saved = name;
+    const bool script = saved.Lower().EndsWith(".swf" + SifrCode::kMovieScriptSuffix);
+    if (script) saved.RemoveLast(SifrCode::kMovieScriptSuffix.length());
+    const wxString extension = FontNames::Extension(saved).Lower();
+    const bool picture = extension == "png" && !script;
+    if ((extension == "swf" || picture) && !used.count(FontNames::BaseName(saved)))
       unused.Add(layout.fontsFolder + name);
   }
   for (const wxString& file : unused) {

@@ -597,9 +597,12 @@ TEST_F(ProjectFilesTest, AStoreRemovesTheMoviesNoTagUsesAnyMore) {
   SetFont("h2", "Type House", "Old Style");
   ASSERT_EQ(core->SaveProject(Site("Shop"), true, false), 0);
 
+  // Each movie's script copy goes with it.
+  ASSERT_FALSE(wxFileExists(fonts + cafeMovie));
   EXPECT_EQ(Lines(test::ListTree(fonts)),
-            Tree({"Type_House___Old_Style.swf", "Type_House___Old_Style.png", "notes.txt"}));
-  EXPECT_EQ(core->GetLastRemovedFiles().size(), 3u);
+            Tree({"Type_House___Old_Style.swf", "Type_House___Old_Style.swf.js",
+                  "Type_House___Old_Style.png", "notes.txt"}));
+  EXPECT_EQ(core->GetLastRemovedFiles().size(), 4u);
   EXPECT_TRUE(LogText().Contains("Removed a font file no tag uses any more: " + fonts + cafeMovie));
   // A preview save (which writes into the stored folder) removes nothing.
   test::ScopedLauncher launcher;

@@ -43,7 +43,7 @@ async function drawn(style, sample, width = 800) {
   });
   const opened = await openPage(browser, generated, { width });
   try {
-    assert.deepEqual(opened.errors, []);
+    assert.deepEqual(opened.errors(), []);
     const box = await drawingBox(opened.page);
     assert.ok(box, 'nothing drawn');
     const image = await grab(opened.page, box);
