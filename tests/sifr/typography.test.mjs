@@ -1,6 +1,8 @@
 // Letter spacing, line height and the text transform of a tag, written by the
 // program's own project save into the kit's rules and drawn by the kit in
-// headless Chromium: measured on where the glyphs land.
+// headless Chromium: measured on where the glyphs land. WebKit's driver
+// refuses the narrow window the line-height case wraps its text in.
+// Engines: chromium firefox
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { launch, makeProgram, makePage, openPage, grab, drawingBox, near } from './lib/harness.mjs';
@@ -43,7 +45,7 @@ async function drawn(style, sample, width = 800) {
   });
   const opened = await openPage(browser, generated, { width });
   try {
-    assert.deepEqual(opened.errors(), []);
+    assert.deepEqual(await opened.errors(), []);
     const box = await drawingBox(opened.page);
     assert.ok(box, 'nothing drawn');
     const image = await grab(opened.page, box);
