@@ -8,13 +8,17 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   libcivetweb-dev
   libfreetype-dev zlib1g-dev libharfbuzz-dev
+  # Google's WOFF2 encoder for the web fonts made from font movies.
+  libwoff-dev
+  # The OpenType sanitizer of Chromium and Firefox judges the web fonts in the tests.
+  opentype-sanitizer
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libx11-dev
   locales
   weasyprint python3-markdown
   librsvg2-bin fonts-urw-base35 fonts-dejavu-core x11-utils
   chromium
-  # The kit's browser tests also run in Firefox (over WebDriver BiDi) and in
+  # The browser tests also run in Firefox (over WebDriver BiDi) and in
   # WebKitGTK (its MiniBrowser through WebKitWebDriver).
   firefox-esr webkit2gtk-driver
   # The browser tests compare the kit's drawing with ImageMagick's FreeType rendering.

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-# playwright-core and puppeteer-core for the sIFR kit's browser tests.
+# playwright-core and puppeteer-core for the browser tests (Chromium, Firefox).
 if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/puppeteer-core ]; then
   npm ci --no-audit --no-fund || npm install --no-audit --no-fund
 fi

@@ -2,21 +2,27 @@
 //
 //   letterloom-fontmovie [options] FONT...
 //   letterloom-fontmovie --library PLAN --output FOLDER
+//   letterloom-fontmovie --webfont OUT_DIR MOVIE.swf
 //
 // Each FONT is one style of the font; its style (regular, italic, bold,
 // bold italic) is read from the font itself unless given with --regular,
 // --italic, --bold or --bolditalic. The movie is named after the font and
 // the styles inside it, e.g. Fanwood[regular][italic].swf, and gets a
-// preview picture of the same name (.png, and @2x.png twice as large).
+// preview picture of the same name (.png, and @2x.png twice as large). With
+// --webfont every style record of a movie becomes a TrueType font and its
+// WOFF2 form, named after the font and the style, e.g. Fanwood-Italic.ttf and
+// Fanwood-Italic.woff2.
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "fontmovie/FontLibraryPlan.h"
 #include "fontmovie/FontMovie.h"
+#include "fontmovie/WebFont.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -24,9 +30,10 @@ namespace {
 const char* const kUsage =
     "Usage: letterloom-fontmovie [options] FONT...\n"
     "       letterloom-fontmovie --library PLAN --output FOLDER\n"
+    "       letterloom-fontmovie --webfont OUT_DIR MOVIE.swf\n"
     "\n"
     "Turns font files (TrueType or OpenType, one per style) into one font movie\n"
-    "with its preview picture.\n"
+    "with its preview picture, or a font movie into web fonts.\n"
     "\n"
     "  -o, --output FOLDER     font folder to write into (default: the current folder)\n"
     "  -f, --foundry NAME      put the movie into the foundry's sub-folder\n"
@@ -38,6 +45,8 @@ const char* const kUsage =
     "      --logo              also draw the foundry's logo (foundry.png, foundry@2x.png)\n"
     "      --no-preview        no preview picture\n"
     "      --library PLAN      build every movie of a library plan\n"
+    "      --webfont OUT_DIR   turn each style of MOVIE.swf into a TrueType font and\n"
+    "                          its WOFF2 form in OUT_DIR\n"
     "  -h, --help              this text\n";
 
 wxString Arg(const char* text) {
@@ -59,6 +68,30 @@ void Print(FILE* stream, const wxString& line) {
   std::fprintf(stream, "%s\n", static_cast<const char*>(line.utf8_str()));
 }
 
+// Every style of a movie as web fonts in `folder`, one pair of files each;
+// two records of one style are told apart by their record number.
+int MakeWebFonts(const wxString& folder, const wxString& movie) {
+  std::vector<FontMovie::WebFont> fonts;
+  wxArrayString warnings, written;
+  wxString error;
+  const bool converted = FontMovie::ConvertMovie(movie, fonts, warnings, error);
+  for (const wxString& warning : warnings) Print(stderr, "warning: " + warning);
+  if (!converted) return Fail(movie + ": " + error);
+  if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+    return Fail(folder + " could not be created");
+  std::set<wxString> stems;
+  for (const FontMovie::WebFont& font : fonts) {
+    wxString stem = FontMovie::WebFontFileStem(FontMovie::CleanName(font.family), font);
+    if (!stems.insert(stem).second) {
+      stem += wxString::Format("-%u", static_cast<unsigned>(font.recordId));
+      stems.insert(stem);
+    }
+    if (!FontMovie::WriteWebFont(font, folder, stem, true, written, error)) return Fail(error);
+  }
+  for (const wxString& path : written) Print(stdout, path);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +100,7 @@ int main(int argc, char** argv) {
 
   FontMovie::Request request;
   request.folder = ".";
-  wxString licenceFile, libraryPlan;
+  wxString licenceFile, libraryPlan, webFontFolder;
   bool logo = false;
   std::vector<wxString> fonts;
   request.characters = FontMovie::DefaultCharacterSet();
@@ -93,6 +126,8 @@ int main(int argc, char** argv) {
       if (!value(licenceFile)) return Fail("--licence needs a file");
     } else if (option == "--library") {
       if (!value(libraryPlan)) return Fail("--library needs a plan file");
+    } else if (option == "--webfont") {
+      if (!value(webFontFolder)) return Fail("--webfont needs a folder and a movie");
     } else if (option == "--chars") {
       wxString ranges;
       if (!value(ranges) || !FontMovie::AddCharacterRanges(ranges, request.characters))
@@ -122,6 +157,11 @@ int main(int argc, char** argv) {
         return Fail("two font files for the style " + FontMovie::StyleTag(static_cast<FontMovie::Style>(style)));
       request.files[style] = file;
     }
+  }
+
+  if (!webFontFolder.empty()) {
+    if (fonts.size() != 1) return Fail("--webfont needs exactly one movie");
+    return MakeWebFonts(webFontFolder, fonts.front());
   }
 
   if (!libraryPlan.empty()) {

@@ -5,6 +5,7 @@
 #include <wx/config.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -20,12 +21,17 @@ wxFont SmallFont() {
   return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
 }
 
+// The settings key that remembers which snippet was shown last.
+const char* const kShowCssKey = "howtoaddcss";
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CAddSIFRToHTMLDialog, wxDialog)
   EVT_CHECKBOX(CAddSIFRToHTMLDialog::ID_SHOWAFTERSAVE_CHECKBOX,
                CAddSIFRToHTMLDialog::OnShowAfterSaveClick)
   EVT_BUTTON(CAddSIFRToHTMLDialog::ID_OK_BUTTON, CAddSIFRToHTMLDialog::OnOkClick)
+  EVT_RADIOBUTTON(CAddSIFRToHTMLDialog::ID_KIT_SNIPPET_RADIO, CAddSIFRToHTMLDialog::OnSnippetRadio)
+  EVT_RADIOBUTTON(CAddSIFRToHTMLDialog::ID_CSS_SNIPPET_RADIO, CAddSIFRToHTMLDialog::OnSnippetRadio)
 wxEND_EVENT_TABLE()
 
 CAddSIFRToHTMLDialog::CAddSIFRToHTMLDialog(wxWindow* parent, const wxString& title,
@@ -69,9 +75,20 @@ void CAddSIFRToHTMLDialog::CreateControls() {
   stepTwo->Add(m_stepTwoEnd, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxTOP | wxBOTTOM, 10);
 
   steps->Add(new wxStaticText(this, wxID_STATIC,
-                              _("3. Copy the code snippet below at the end of your Website "
-                                "header (just before </head>):")),
+                              _("3. Choose how your visitors' browsers draw the fonts, then copy "
+                                "the code snippet below at the end of your Website header (just "
+                                "before </head>):")),
              0, wxALL, 10);
+  m_kitSnippetRadio = new wxRadioButton(
+      this, ID_KIT_SNIPPET_RADIO,
+      _("sIFR kit: draws every filter (shadows, glows, bevels, knockouts); needs JavaScript"),
+      wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  steps->Add(m_kitSnippetRadio, 0, wxLEFT | wxRIGHT, 20);
+  m_cssSnippetRadio = new wxRadioButton(
+      this, ID_CSS_SNIPPET_RADIO,
+      _("CSS only: web fonts (WOFF2) and one style sheet, no script; what CSS cannot draw "
+        "(knockouts, inner glows, inner bevels) is left out"));
+  steps->Add(m_cssSnippetRadio, 0, wxLEFT | wxRIGHT | wxBOTTOM, 20);
 
   m_snippet = new wxTextCtrl(this, ID_SNIPPET_TEXTCTRL, wxEmptyString, wxDefaultPosition,
                              wxSize(400, 300), wxTE_MULTILINE | wxTE_READONLY);
@@ -94,20 +111,52 @@ void CAddSIFRToHTMLDialog::CreateControls() {
   m_link->Bind(wxEVT_RIGHT_UP, &CAddSIFRToHTMLDialog::OnLinkClick, this);
 
   m_showAfterSave->SetValue(true);
-  if (wxConfigBase* config = wxConfigBase::Get())
+  bool css = false;
+  if (wxConfigBase* config = wxConfigBase::Get()) {
     m_showAfterSave->SetValue(config->ReadBool("showhowtoaddaftersave", true));
+    css = config->ReadBool(kShowCssKey, false);
+  }
+  (css ? m_cssSnippetRadio : m_kitSnippetRadio)->SetValue(true);
   TRACE_RETURN_VOID();
 }
 
 void CAddSIFRToHTMLDialog::SetCodeSnippet(const wxString& snippet) {
   TRACE_ENTRY();
+  m_kitSnippet = snippet;
+  ShowChosenSnippet();
+  TRACE_RETURN_VOID();
+}
+
+void CAddSIFRToHTMLDialog::SetCssSnippet(const wxString& snippet) {
+  TRACE_ENTRY();
+  m_cssSnippet = snippet;
+  ShowChosenSnippet();
+  TRACE_RETURN_VOID();
+}
+
+void CAddSIFRToHTMLDialog::ChooseCssSnippet(bool css) {
+  (css ? m_cssSnippetRadio : m_kitSnippetRadio)->SetValue(true);
+  if (wxConfigBase* config = wxConfigBase::Get()) config->Write(kShowCssKey, css);
+  ShowChosenSnippet();
+}
+
+bool CAddSIFRToHTMLDialog::ShowsCssSnippet() const { return m_cssSnippetRadio->GetValue(); }
+
+void CAddSIFRToHTMLDialog::OnSnippetRadio(wxCommandEvent& WXUNUSED(event)) {
+  TRACE_ENTRY();
+  TRACE_MSG(TS_MESSAGE, ShowsCssSnippet() ? "User chooses the CSS snippet"
+                                          : "User chooses the sIFR kit snippet");
+  ChooseCssSnippet(ShowsCssSnippet());
+  TRACE_RETURN_VOID();
+}
+
+void CAddSIFRToHTMLDialog::ShowChosenSnippet() {
   m_snippet->Clear();
   // Code in the desktop's monospace font, so that its indentation lines up.
   const int size = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
   m_snippet->SetFont(wxFont(wxFontInfo(size).Family(wxFONTFAMILY_TELETYPE)));
-  m_snippet->AppendText(snippet);
+  m_snippet->AppendText(ShowsCssSnippet() ? m_cssSnippet : m_kitSnippet);
   m_snippet->SelectAll();
-  TRACE_RETURN_VOID();
 }
 
 void CAddSIFRToHTMLDialog::SetProjectName(const wxString& name) {

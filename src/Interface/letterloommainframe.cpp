@@ -12,6 +12,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -288,6 +289,7 @@ void LetterloomMainFrame::CreateControls() {
   previewColumn->Add(previewPanel, 2, wxGROW | wxALL, 5);
   wxStaticBoxSizer* previewBox = new wxStaticBoxSizer(wxVERTICAL, previewPanel, _("Preview"));
   previewPanel->SetSizer(previewBox);
+  previewBox->Add(CreatePreviewDeliveryRow(previewBox->GetStaticBox()), 0, wxBOTTOM, 3);
   if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
     m_preview = wxWebView::New(previewBox->GetStaticBox(), ID_BROWSER, wxWebViewDefaultURLStr,
                                wxDefaultPosition, wxSize(100, 100), wxWebViewBackendDefault,
@@ -480,6 +482,7 @@ void LetterloomMainFrame::CreateControls() {
   wxStaticBoxSizer* effectBox = new wxStaticBoxSizer(wxVERTICAL, effectsPanel, _("Effect"));
   effectsPanel->SetSizer(effectBox);
   effectBox->Add(5, 5, 0, 0, 0);
+  effectBox->Add(CreateKitOnlyNote(effectBox->GetStaticBox()), 0, wxGROW | wxBOTTOM, 5);
   m_effectsWindow = new wxScrolledWindow(effectBox->GetStaticBox(), ID_EFFECTS_SCROLLEDWINDOW,
                                          wxDefaultPosition, wxDefaultSize, wxVSCROLL);
   effectBox->Add(m_effectsWindow, 1, wxGROW, 0);
@@ -539,6 +542,7 @@ void LetterloomMainFrame::CreateControls() {
   TRACE_MSG(TS_MESSAGE, "Controls created. Updating controls...");
   CLetterloomCore::GetInstance()->SetInterfaceCallbacks(&LetterloomMainFrame::UpdateControlsCB,
                                                         &LetterloomMainFrame::UpdateFlashCB, this);
+  CLetterloomCore::GetInstance()->SetPreviewShowsCss(m_previewCssRadio->GetValue());
 
   // Sizes grow by about a tenth each step: 8, 9, 10, 12, ... 169, 186.
   m_fontSize->Clear();
@@ -976,6 +980,7 @@ int LetterloomMainFrame::UpdateControls() {
   // Sent on purpose: the sample-text handler hands the text back to the core.
   if (m_userText->GetValue() != sampleText) m_userText->SetValue(sampleText);
 
+  UpdateKitOnlyNote(style);
   m_effectsWindow->GetSizer()->Layout();
   m_effectsWindow->FitInside();
   Thaw();

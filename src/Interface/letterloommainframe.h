@@ -24,6 +24,7 @@ class wxColourPickerEvent;
 class wxComboBox;
 class wxListBox;
 class wxMenu;
+class wxRadioButton;
 class wxScrolledWindow;
 class wxSimpleHtmlListBox;
 class wxSizer;
@@ -91,6 +92,8 @@ class LetterloomMainFrame : public wxFrame {
     ID_PANEL = 10005,
     ID_PREVIEW_PANEL = 10008,
     ID_BROWSER = 10007,
+    ID_PREVIEW_KIT_RADIO = 10112,
+    ID_PREVIEW_CSS_RADIO = 10113,
     ID_TEXT_PANEL = 10015,
     ID_USERTEXT = 10016,
     ID_LISTS_PANEL = 10078,
@@ -350,6 +353,16 @@ class LetterloomMainFrame : public wxFrame {
   // A file dropped on the preview makes the browser navigate to it: that is
   // taken as a drop, and the preview stays where it is.
   void OnPreviewNavigating(wxWebViewEvent& event);
+  // ---- The two deliveries: the sIFR kit or web fonts by CSS alone
+  //      (letterloommainframe_delivery.cpp) ----
+  // The row above the preview that chooses which delivery draws it, set as
+  // last chosen (and the core told so).
+  wxSizer* CreatePreviewDeliveryRow(wxWindow* parent);
+  void OnPreviewDeliveryRadio(wxCommandEvent& event);
+  // The effect panel's note, shown while a filter of the style is on that
+  // only the sIFR kit draws.
+  wxStaticText* CreateKitOnlyNote(wxWindow* parent);
+  void UpdateKitOnlyNote(const FontProperties& style);
 
   // ---- Tag, effect and font commands (letterloommainframe_tagcommands.cpp) ----
  public:
@@ -376,6 +389,9 @@ class LetterloomMainFrame : public wxFrame {
 
   wxToolBar* m_toolBar = nullptr;
   wxWebView* m_preview = nullptr;
+  wxRadioButton* m_previewKitRadio = nullptr;
+  wxRadioButton* m_previewCssRadio = nullptr;
+  wxStaticText* m_kitOnlyNote = nullptr;
   wxTextCtrl* m_userText = nullptr;
   wxListBox* m_tagList = nullptr;
   wxBitmapButton* m_addTagButton = nullptr;

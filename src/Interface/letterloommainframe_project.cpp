@@ -215,8 +215,9 @@ void LetterloomMainFrame::OnMenuAddtomywebClick(wxCommandEvent&) {
 
 void LetterloomMainFrame::ShowHowToAddDialog() {
   CLetterloomCore* core = CLetterloomCore::GetInstance();
-  wxString snippet;
+  wxString snippet, cssSnippet;
   core->GetHTMLSnippet(snippet, false);
+  core->GetCSSSnippet(cssSnippet);
   const wxString name = core->GetProjectName();
   const wxString path = core->GetProjectPath();
 
@@ -224,6 +225,7 @@ void LetterloomMainFrame::ShowHowToAddDialog() {
   CAddSIFRToHTMLDialog dialog(this, _("How to add your cool fonts to an existing Website"),
                               wxSize(400, 300));
   dialog.SetCodeSnippet(snippet);
+  dialog.SetCssSnippet(cssSnippet);
   dialog.SetProjectName(name);
   dialog.SetProjectPath(path);
   Platform::GetDialogs().ShowModal(dialog);

@@ -225,11 +225,8 @@ int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
   TRACE_RETURN(0);
 }
 
-int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) {
-  TRACE_ENTRY();
-  CORE_REQUIRE_INITIALIZED();
+void CLetterloomCore::AppendSamplePageTop(wxString& text) const {
   const wxString spaces11(' ', 11);
-  text.clear();
   text << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n";
   text << "<html>\n";
   text << "<!--      Created with Brasswing Letterloom      -->\n";
@@ -242,6 +239,26 @@ int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) 
        << "\">\n";
   text << "\t<meta name=\"description\" content=\"\">\n";
   text << "\t<meta name=\"keywords\" content=\"\">\n";
+}
+
+void CLetterloomCore::AppendSamplePageBody(wxString& text, bool embedded) const {
+  for (const auto& entry : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
+    const wxString& tag = entry.first;
+    if (embedded)
+      text << "\t<div>\n\t\t<h1>" << m_sampleText << "</h1>\n\t</div>\n";
+    else
+      text << "\t<div>\n\t\t<" << tag << ">Your " << tag
+           << " tag will look like this, and <a href=\"" << Product::kHomePage
+           << "\">your links will look like this.</a></" << tag << ">\n\t</div>\n";
+  }
+  text << "\n</body>\n\n</html>\n";
+}
+
+int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  text.clear();
+  AppendSamplePageTop(text);
   wxString snippet;
   if (GetHTMLSnippet(snippet, embedded) < 0)
     TRACE_RETURN(LL_ERR_GENERAL, "Unable to get HTML snippet");
@@ -257,15 +274,6 @@ int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) 
             "activate Javascript to show sIFR fonts correctly!</b><br>Open this page with a "
             "browser that supports JavaScript or change the security settings of your browser "
             "to allow the execution of JavaScript for localhost.</i></div></noscript>\n\n";
-  for (const auto& entry : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
-    const wxString& tag = entry.first;
-    if (embedded)
-      text << "\t<div>\n\t\t<h1>" << m_sampleText << "</h1>\n\t</div>\n";
-    else
-      text << "\t<div>\n\t\t<" << tag << ">Your " << tag
-           << " tag will look like this, and <a href=\"" << Product::kHomePage
-           << "\">your links will look like this.</a></" << tag << ">\n\t</div>\n";
-  }
-  text << "\n</body>\n\n</html>\n";
+  AppendSamplePageBody(text, embedded);
   TRACE_RETURN(0);
 }

@@ -154,6 +154,8 @@ int CLetterloomCore::Release() {
   m_embeddedPreviewPage.clear();
   m_previewURL.clear();
   m_browserPreviewURL.clear();
+  m_kitPreviewURL.clear();
+  m_cssPreviewURL.clear();
 
   wxConfigBase::Get(true)->Flush();
   TRACE_MSG(TS_VERBOSE, "...resources freed!");

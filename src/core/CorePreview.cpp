@@ -6,6 +6,7 @@
 #include "Library/BasicWebServer/BasicWebServer.h"
 #include "core/FontNames.h"
 #include "core/LetterloomCore.h"
+#include "core/SifrCode.h"
 #include "platform/Launcher.h"
 
 namespace {
@@ -53,7 +54,7 @@ int CLetterloomCore::WebBrowserPreview(const wxString& pagePath, bool embedded) 
   // Without a port no page could ever load from this server.
   if (server->GetPort(port) != 0 || port <= 0) TRACE_RETURN(LL_ERR_GENERAL, "Web server has no port");
 
-  wxString url;
+  wxString url, cssUrl;
   if (!pagePath.empty()) {
     // A page of the user's own site: served from its folder, nothing written.
     wxFileName page(pagePath);
@@ -70,11 +71,17 @@ int CLetterloomCore::WebBrowserPreview(const wxString& pagePath, bool embedded) 
                                             : "Invalid for browser saved HTML path");
     server->SetRoot(page.BeforeLast('/'));
     url = PreviewAddress(port, page.AfterLast('/'));
+    // The page drawn by web fonts lies beside the kit's ("name.html").
+    const wxString name = page.AfterLast('/').BeforeLast('.');
+    cssUrl = PreviewAddress(port, SifrCode::CssSamplePageName(name));
   }
 
   if (embedded) {
-    m_previewURL = url;
+    m_kitPreviewURL = url;
+    m_cssPreviewURL = cssUrl.empty() ? url : cssUrl;
+    m_previewURL = m_previewShowsCss ? m_cssPreviewURL : m_kitPreviewURL;
   } else {
+    if (m_previewShowsCss && !cssUrl.empty()) url = cssUrl;
     TRACE_MSG(TS_MESSAGE, "Previewing with default browser at: " + url);
     m_browserPreviewURL = url;
     if (!Platform::GetLauncher().OpenAddress(url))

@@ -312,6 +312,8 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   else if (!writer.WriteText(layout.relativeFilesFolder + layout.samplePageName, text))
     TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
 
+  WriteWebFonts(writer, layout, embedded);
+
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.
   if (writer.Failed()) TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to write " + failed());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/UndoHistory.h"
+#include "core/WebFontCache.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
 #include "platform/FolderWriter.h"
@@ -96,6 +97,21 @@ class CLetterloomCore {
   int GetCSSCode(wxString& text, bool embedded);
   // 0 or LL_ERR_GENERAL when the snippet cannot be made.
   int GetHTMLSampleCodeForBrowser(wxString& text, bool embedded);
+
+  // ---- Web fonts: the delivery by CSS alone --------------------------------
+  // The style sheet webfonts.css: an @font-face for every style of every
+  // font movie the tags use (their web fonts lie in webfonts/ beside it),
+  // and a rule for each tag with its font, size, colours, alignment,
+  // decorations and the filters CSS can draw. Always 0 once initialised.
+  int GetWebFontsCSS(wxString& text, bool embedded);
+  // The head snippet that links that style sheet.
+  int GetCSSSnippet(wxString& text);
+  // The sample page drawn by that style sheet alone.
+  int GetCSSSampleCodeForBrowser(wxString& text, bool embedded);
+  // Whether the embedded preview (and the preview in the default browser)
+  // shows the page drawn by web fonts instead of the sIFR kit's page.
+  void SetPreviewShowsCss(bool css);
+  bool GetPreviewShowsCss() const { return m_previewShowsCss; }
 
   // ---- Live preview and web-page preview -----------------------------------
   // Starts one more local web server and shows a page through it. With a page
@@ -331,6 +347,9 @@ class CLetterloomCore {
   // ---- Preview state -------------------------------------------------------
   // Every server WebBrowserPreview started, in start order; Release stops them.
   std::vector<CBasicWebServer*> m_webServers;
+  // The embedded preview's two pages; m_previewURL is one of them.
+  wxString m_kitPreviewURL, m_cssPreviewURL;
+  bool m_previewShowsCss = false;
   int m_previewWidth = 0;
   int m_previewHeight = 0;
   bool m_embeddedPreviewWanted = true;
@@ -371,6 +390,11 @@ class CLetterloomCore {
   // Removes the font movies (and their pictures) of the fonts folder that no
   // tag of the project uses any more.
   void RemoveUnusedFontFiles(const SaveLayout& layout);
+  // Writes the web fonts of the tags' movies, webfonts.css and the page drawn
+  // by it through `writer`; the embedded preview gets TrueType fonts only
+  // (WOFF2 is slow to make and the preview is rewritten after every edit).
+  // A movie that cannot be converted is traced and named in the style sheet.
+  void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
 
   wxArrayString m_lastSaveFiles;
   wxArrayString m_lastRemovedFiles;
@@ -380,6 +404,20 @@ class CLetterloomCore {
   // both go at Release, the folder with everything in it.
   std::unique_ptr<PrivateFolder> m_previewFolder;
   std::unique_ptr<FolderWriter> m_previewWriter;
+
+  // ---- Web font state ------------------------------------------------------
+  // One movie of the web-font delivery (defined with the code that makes it).
+  struct WebFontMovie;
+  // The movies of the tags that take part, each once, with the CSS family
+  // and file names they get; `movieOfTag` tells each tag's movie.
+  std::vector<WebFontMovie> PlanWebFonts(bool embedded, bool woff2,
+                                         std::map<wxString, std::size_t>& movieOfTag);
+  wxString WebFontsCss(const std::vector<WebFontMovie>& movies,
+                       const std::map<wxString, std::size_t>& movieOfTag, bool embedded);
+  // The parts of a sample page before the head snippet, and its body.
+  void AppendSamplePageTop(wxString& text) const;
+  void AppendSamplePageBody(wxString& text, bool embedded) const;
+  CWebFontCache m_webFontCache;
 
   // ---- Font library state --------------------------------------------------
   // Enters the fonts of one font folder (its files, then its foundry

@@ -10,6 +10,12 @@ namespace SifrCode {
 inline const wxString kDataFolder = "letterloomdata/";
 inline const wxString kFontsFolder = "fonts/";
 inline const wxString kCssFileName = "all.css";
+// The web-font delivery beside them: the fonts folder inside the web folder,
+// the style sheet, and the sample page drawn by it alone ("Shop-css.html"
+// beside "Shop.html").
+inline const wxString kWebFontsFolder = "webfonts/";
+inline const wxString kWebFontsCssFileName = "webfonts.css";
+inline wxString CssSamplePageName(const wxString& projectName) { return projectName + "-css.html"; }
 
 // Foundry + "___" + font + ".swf", every space turned into "_". The project
 // save copies each font movie under exactly this name.

@@ -9,11 +9,12 @@
 
 namespace Swf {
 
-// Tag codes used by font movies.
+// Tag codes of font movies.
 enum TagCode {
   kTagEnd = 0,
   kTagShowFrame = 1,
   kTagSetBackgroundColor = 9,
+  kTagDefineFont2 = 48,
   kTagFileAttributes = 69,
   kTagDefineFont3 = 75,
   kTagDefineFontName = 88

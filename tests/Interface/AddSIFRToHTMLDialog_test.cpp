@@ -17,6 +17,8 @@ namespace {
 const char* const kSnippet =
     "<link rel=\"stylesheet\" href=\"letterloomdata/all.css\" type=\"text/css\" />\n"
     "<script src=\"letterloomdata/sifr.js\" type=\"text/javascript\"></script>\n";
+const char* const kCssSnippet =
+    "<link rel=\"stylesheet\" href=\"letterloomdata/webfonts.css\" type=\"text/css\" />\n";
 
 class AddSIFRToHTMLDialogTest : public test::DialogFixture {
  protected:
@@ -25,6 +27,7 @@ class AddSIFRToHTMLDialogTest : public test::DialogFixture {
     auto* dialog = new CAddSIFRToHTMLDialog(
         parent, "How to add your cool fonts to an existing Website", wxSize(400, 300));
     dialog->SetCodeSnippet(kSnippet);
+    dialog->SetCssSnippet(kCssSnippet);
     dialog->SetProjectName(name);
     dialog->SetProjectPath(path);
     return dialog;
@@ -97,6 +100,27 @@ TEST_F(AddSIFRToHTMLDialogTest, ProjectNamedSiteShowsItsNameAndOpensItsFolder) {
   // Presses alone open nothing.
   Release(link, wxEVT_LEFT_DOWN);
   EXPECT_EQ(launcher->documents.size(), 2u);
+}
+
+TEST_F(AddSIFRToHTMLDialogTest, OffersBothSnippetsAndKeepsTheChoice) {
+  CAddSIFRToHTMLDialog* dialog = MakeDialog("site", wxString());
+  auto* box = wxDynamicCast(dialog->FindWindow(CAddSIFRToHTMLDialog::ID_SNIPPET_TEXTCTRL), wxTextCtrl);
+  ASSERT_NE(box, nullptr);
+  // The kit's snippet first, as before.
+  EXPECT_FALSE(dialog->ShowsCssSnippet());
+  EXPECT_EQ(box->GetValue(), kSnippet);
+  test::Choose(dialog, CAddSIFRToHTMLDialog::ID_CSS_SNIPPET_RADIO);
+  EXPECT_TRUE(dialog->ShowsCssSnippet());
+  EXPECT_EQ(box->GetValue(), kCssSnippet);
+  EXPECT_TRUE(wxConfigBase::Get()->ReadBool("howtoaddcss", false));
+  // The next dialog opens on the snippet chosen last.
+  CAddSIFRToHTMLDialog* next = MakeDialog("site", wxString());
+  EXPECT_TRUE(next->ShowsCssSnippet());
+  auto* nextBox = wxDynamicCast(next->FindWindow(CAddSIFRToHTMLDialog::ID_SNIPPET_TEXTCTRL), wxTextCtrl);
+  EXPECT_EQ(nextBox->GetValue(), kCssSnippet);
+  test::Choose(next, CAddSIFRToHTMLDialog::ID_KIT_SNIPPET_RADIO);
+  EXPECT_EQ(nextBox->GetValue(), kSnippet);
+  EXPECT_FALSE(wxConfigBase::Get()->ReadBool("howtoaddcss", true));
 }
 
 TEST_F(AddSIFRToHTMLDialogTest, NameIsShownAsWritten) {

@@ -11,6 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
 
 #include <algorithm>
 #include <climits>
@@ -40,6 +41,17 @@ inline void Toggle(wxWindow* window, int id, bool value) {
   click.SetEventObject(box);
   click.SetInt(value ? 1 : 0);
   box->ProcessWindowEvent(click);
+}
+
+// Picks a radio button as a user's click does, with its event.
+inline void Choose(wxWindow* window, int id) {
+  auto* radio = wxDynamicCast(window->FindWindow(id), wxRadioButton);
+  ASSERT_NE(radio, nullptr) << id;
+  radio->SetValue(true);
+  wxCommandEvent click(wxEVT_RADIOBUTTON, id);
+  click.SetEventObject(radio);
+  click.SetInt(1);
+  radio->ProcessWindowEvent(click);
 }
 
 inline void SendMouse(wxWindow* window, wxEventType type, int x, int y, bool leftDown) {

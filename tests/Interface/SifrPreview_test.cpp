@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include <functional>
 #include <vector>
 
+#include "Interface/DialogFixture.h"
 #include "Interface/TagCommandsFixture.h"
 #include "platform/Paths.h"
 #include "support/ScreenCapture.h"
@@ -120,6 +122,96 @@ TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
   // The shadow lies below and to the right of the glyphs.
   EXPECT_GT(red.x - ink.x, 1.5);
   EXPECT_GT(red.y - ink.y, 1.5);
+}
+
+TEST_F(SifrPreviewTest, ThePreviewSwitchesToTheWebFontsLiveWithTheShadowOnTheSameSide) {
+  ASSERT_TRUE(PumpUntil([this] { return loads > 0; }, 10000));
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.size = 72;
+  style.color = wxColour(0x10, 0x20, 0x90);
+  style.dropshadow.enabled = true;
+  style.dropshadow.angle = 45;
+  style.dropshadow.distance = 6.0f;
+  style.dropshadow.color = wxColour(0xFF, 0x00, 0x00);
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  ASSERT_EQ(core->SetUserText("Letterloom"), 0);
+
+  int before = loads;
+  test::Choose(frame, Frame::ID_PREVIEW_CSS_RADIO);
+  EXPECT_TRUE(core->GetPreviewShowsCss());
+  EXPECT_TRUE(wxConfigBase::Get()->ReadBool("previewshowscss", false));
+  ASSERT_TRUE(PumpUntil([&] { return loads > before; }, 5000));
+  EXPECT_TRUE(browser->GetCurrentURL().EndsWith("-css.html")) << browser->GetCurrentURL();
+  frame->Raise();
+  const auto text = [](int r, int g, int b) { return r < 60 && g < 70 && b > 110 && b < 180; };
+  const auto shadow = [](int r, int g, int b) { return r > 160 && g < 110 && b < 110; };
+  wxImage picture;
+  PumpUntil([&] {
+    picture = test::CaptureScreen(browser->GetScreenRect());
+    return picture.IsOk() && Count(picture, text).count > 500 && Count(picture, shadow).count > 200;
+  }, 8000);
+  ASSERT_TRUE(picture.IsOk());
+  wxString folder;
+  if (wxGetEnv("LETTERLOOM_SCREENSHOT_DIR", &folder))
+    test::CaptureScreen(frame->GetScreenRect())
+        .SaveFile(Platform::JoinPath(folder, "mainwindow-css-preview.png"), wxBITMAP_TYPE_PNG);
+  const Found ink = Count(picture, text);
+  const Found red = Count(picture, shadow);
+  EXPECT_GT(ink.count, 500);
+  EXPECT_GT(red.count, 200);
+  EXPECT_GT(red.x - ink.x, 1.5);
+  EXPECT_GT(red.y - ink.y, 1.5);
+
+  before = loads;
+  test::Choose(frame, Frame::ID_PREVIEW_KIT_RADIO);
+  EXPECT_FALSE(core->GetPreviewShowsCss());
+  ASSERT_TRUE(PumpUntil([&] { return loads > before; }, 5000));
+  EXPECT_FALSE(browser->GetCurrentURL().EndsWith("-css.html")) << browser->GetCurrentURL();
+}
+
+// A label's text with the line breaks of its wrapping taken out.
+wxString Unwrapped(const wxStaticText* label) {
+  wxString text = label->GetLabelText();
+  text.Replace("\n", " ");
+  return text;
+}
+
+TEST_F(SifrPreviewTest, TheEffectPanelNamesWhatOnlyTheKitDraws) {
+  const auto note = [this]() -> wxStaticText* {
+    wxWindowList all;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+      for (wxWindow* child : window->GetChildren()) {
+        all.push_back(child);
+        walk(child);
+      }
+    };
+    walk(frame);
+    for (wxWindow* window : all) {
+      auto* label = wxDynamicCast(window, wxStaticText);
+      if (label && Unwrapped(label).StartsWith("Drawn by the sIFR kit only")) return label;
+    }
+    return nullptr;
+  };
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.bevel.enabled = true;
+  style.bevel.type = 1;  // outer: CSS draws it
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  EXPECT_TRUE(note() == nullptr || !note()->IsShown());
+  style.bevel.type = 0;
+  style.glow.enabled = true;
+  style.glow.inner = true;
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  wxStaticText* const shown = note();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsShown());
+  EXPECT_EQ(Unwrapped(shown), "Drawn by the sIFR kit only: inner glow, inner bevel.");
+  EXPECT_GT(shown->GetSize().y, 0);
+  style.glow.enabled = false;
+  style.bevel.enabled = false;
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  EXPECT_FALSE(shown->IsShown());
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
 
   const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
   EXPECT_EQ(Lines(test::ListTree(Sites())),
-            Tree({"Shop.xml", "Shop files/Shop.html", "Shop files/letterloomdata/all.css",
+            Tree({"Shop.xml", "Shop files/Shop.html", "Shop files/Shop-css.html",
+                  "Shop files/letterloomdata/all.css", "Shop files/letterloomdata/webfonts.css",
                   "Shop files/letterloomdata/sifr-config.js",
                   "Shop files/letterloomdata/sIFR-print.css",
                   "Shop files/letterloomdata/sIFR-screen.css", "Shop files/letterloomdata/sifr.js",
@@ -241,7 +242,10 @@ TEST_F(ProjectFilesTest, StoreWritesTheProjectFileAndItsWebFolder) {
   EXPECT_EQ(core->GetProjectName(), "Shop");
   EXPECT_TRUE(core->IsProjectSaved());
   EXPECT_EQ(callbacks.calls, "U");
-  EXPECT_EQ(core->GetLastSaveFiles().size(), 12u);
+  // The kit's files, webfonts.css and the CSS page (these movies make no web fonts).
+  EXPECT_EQ(core->GetLastSaveFiles().size(), 14u);
+  EXPECT_NE(core->GetLastSaveFiles().Index(Site("Shop files/letterloomdata/webfonts.css")), wxNOT_FOUND);
+  EXPECT_NE(core->GetLastSaveFiles().Index(Site("Shop files/Shop-css.html")), wxNOT_FOUND);
   EXPECT_EQ(core->GetLastSaveFiles().Last(), Site("Shop.xml"));
 }
 
@@ -450,7 +454,8 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
   const wxString name = folder.BeforeLast(' ');
   const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
   EXPECT_EQ(Lines(test::ListTree(PreviewRoot())),
-            Tree({folder + "/" + name + ".html", folder + "/letterloomdata/all.css",
+            Tree({folder + "/" + name + ".html", folder + "/" + name + "-css.html",
+                  folder + "/letterloomdata/all.css", folder + "/letterloomdata/webfonts.css",
                   folder + "/letterloomdata/sifr-config.js",
                   folder + "/letterloomdata/sIFR-print.css",
                   folder + "/letterloomdata/sIFR-screen.css", folder + "/letterloomdata/sifr.js",

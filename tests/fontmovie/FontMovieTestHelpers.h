@@ -107,15 +107,17 @@ class HbKerning {
   hb_font_t* m_font = nullptr;
 };
 
-// Coverage (0..1) of a decoded glyph shape on a pixel grid, even-odd rule,
-// 16 x 16 samples per pixel. Shape units are scaled by `scale` into pixels;
-// pixel (0, 0) has its top left corner at (left, top).
+// Coverage (0..1) of a decoded glyph shape on a pixel grid, 16 x 16 samples
+// per pixel, filled by the even-odd rule or, with `nonZero`, by the winding
+// number. Shape units are scaled by `scale` into pixels; pixel (0, 0) has its
+// top left corner at (left, top).
 inline std::vector<double> Rasterise(const test::swf::Shape& shape, double scale, int left, int top,
-                                     int width, int height) {
+                                     int width, int height, bool nonZero = false) {
   struct Segment { double x0, y0, x1, y1; };
   std::vector<Segment> segments;
   for (const test::swf::Contour& c : shape.contours) {
     double x = c.startX * scale, y = c.startY * scale;
+    const double startX = x, startY = y;
     for (const test::swf::Edge& e : c.edges) {
       const double ex = e.x * scale, ey = e.y * scale;
       if (!e.curve) {
@@ -136,25 +138,33 @@ inline std::vector<double> Rasterise(const test::swf::Shape& shape, double scale
       x = ex;
       y = ey;
     }
+    // A contour left open is filled as if closed.
+    if (x != startX || y != startY) segments.push_back({x, y, startX, startY});
   }
   const int samples = 16;
   std::vector<double> coverage(static_cast<std::size_t>(width) * height, 0.0);
-  std::vector<double> crossings;
+  std::vector<std::pair<double, int>> crossings;
   for (int row = 0; row < height * samples; ++row) {
     const double sy = top + (row + 0.5) / samples;
     crossings.clear();
     for (const Segment& s : segments) {
       if ((s.y0 <= sy) == (s.y1 <= sy)) continue;
-      crossings.push_back(s.x0 + (sy - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0));
+      crossings.push_back({s.x0 + (sy - s.y0) * (s.x1 - s.x0) / (s.y1 - s.y0), s.y1 > s.y0 ? 1 : -1});
     }
     std::sort(crossings.begin(), crossings.end());
-    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
-      for (int col = 0; col < width * samples; ++col) {
-        const double sx = left + (col + 0.5) / samples;
-        if (sx >= crossings[i] && sx < crossings[i + 1])
-          coverage[static_cast<std::size_t>(row / samples) * width + col / samples] +=
-              1.0 / (samples * samples);
-      }
+    int winding = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += nonZero ? crossings[i].second : 1;
+      const bool inside = nonZero ? winding != 0 : winding % 2 == 1;
+      if (!inside) continue;
+      // Sample columns whose centres lie in [crossing i, crossing i + 1).
+      const double a = (crossings[i].first - left) * samples - 0.5;
+      const double b = (crossings[i + 1].first - left) * samples - 0.5;
+      const int from = std::max(0, static_cast<int>(std::ceil(a)));
+      const int to = std::min(width * samples, static_cast<int>(std::ceil(b)));
+      for (int col = from; col < to; ++col)
+        coverage[static_cast<std::size_t>(row / samples) * width + col / samples] +=
+            1.0 / (samples * samples);
     }
   }
   return coverage;

@@ -142,10 +142,14 @@ function toSteps(points, k) {
       s[0] !== steps[i - 1][steps[i - 1][0] === 'q' ? 3 : 0] || s[1] !== steps[i - 1][steps[i - 1][0] === 'q' ? 4 : 1]);
 }
 
-// A DefineFont3 of the printable ASCII characters of a TrueType file.
-export function fontRecordFromTrueType(file, { id = 1, name = 'Font', bold = false, italic = false } = {}) {
+// A DefineFont3 of the printable ASCII characters of a TrueType file; with
+// font3 false a DefineFont2 in a 1024-unit em with narrow offsets, as tools
+// of the Flash years wrote them (fill1: the ink on the right of the edges).
+export function fontRecordFromTrueType(file, {
+  id = 1, name = 'Font', bold = false, italic = false, font3 = true, fill1 = false, kerning = [],
+} = {}) {
   const tt = readTrueType(file);
-  const k = 20480 / tt.unitsPerEm;
+  const k = (font3 ? 20480 : 1024) / tt.unitsPerEm;
   const glyphs = [];
   for (let code = 32; code <= 126; code++) {
     const g = tt.glyphOf(code);
@@ -157,10 +161,11 @@ export function fontRecordFromTrueType(file, { id = 1, name = 'Font', bold = fal
     });
   }
   return defineFont({
-    font3: true, id, name, bold, italic, glyphs,
+    font3, id, name, bold, italic, glyphs, fill1,
     ascent: Math.min(32767, Math.round(tt.ascent * k)),
     descent: Math.min(32767, Math.round(tt.descent * k)),
     leading: Math.round(tt.lineGap * k),
-    wideOffsets: true,
+    kerning: kerning.map(([a, b, value]) => [a, b, Math.round(value * k)]),
+    wideOffsets: font3,
   });
 }

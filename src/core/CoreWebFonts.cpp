@@ -1,0 +1,254 @@
+// The web-font delivery of a project: every font movie the tags use turned
+// into TrueType and WOFF2 fonts in webfonts/, the style sheet webfonts.css
+// with an @font-face for each of their styles and a rule for each tag, and a
+// sample page drawn by that style sheet alone, with no script.
+
+#include <cmath>
+#include <set>
+
+#include "core/CssEffects.h"
+#include "core/LetterloomCore.h"
+#include "core/SifrCode.h"
+#include "fontmovie/WebFont.h"
+#include "platform/FolderWriter.h"
+#include "style/ValueText.h"
+
+using ValueText::FromColour;
+using ValueText::FromInt;
+
+struct CLetterloomCore::WebFontMovie {
+  wxString path;    // the movie in the font library
+  wxString family;  // its CSS family, unique in the project
+  wxString stem;    // the start of its files' names in webfonts/, unique too
+  CWebFontCache::Fonts fonts;  // none when it failed
+  wxString error;
+};
+
+namespace {
+
+// A CSS string in double quotes: quotes, backslashes and line breaks
+// escaped, so that a font name can never end it early.
+wxString CssString(const wxString& text) {
+  wxString quoted = "\"";
+  for (wxUniChar c : text) {
+    if (c == '"' || c == '\\') quoted << '\\' << c;
+    else if (c < 0x20 || c == 0x7F) quoted << wxString::Format("\\%X ", static_cast<unsigned>(c.GetValue()));
+    else quoted << c;
+  }
+  return quoted + "\"";
+}
+
+// Text inside a CSS comment, which cannot end it.
+wxString CommentText(wxString text) {
+  text.Replace("*/", "* /");
+  text.Replace("\n", " ");
+  return text;
+}
+
+// A font's shown name without the style tags of its movie
+// ("Go[regular][bold]" -> "Go").
+wxString FamilyOf(const wxString& font) {
+  wxString family;
+  int depth = 0;
+  for (wxUniChar c : font) {
+    if (c == '[') ++depth;
+    else if (c == ']' && depth > 0) --depth;
+    else if (depth == 0) family += c;
+  }
+  family.Trim(true).Trim(false);
+  return family.empty() ? wxString("Font") : family;
+}
+
+// A movie's file name as the start of its web fonts' names: its style tags
+// dropped, and anything but letters, digits, "-", "_" and "." made "_", so
+// that the name is safe in a file system and in an address.
+wxString FileStem(const wxString& movieFileName) {
+  wxString stem;
+  for (wxUniChar c : FamilyOf(movieFileName.BeforeLast('.'))) {
+    const wxUint32 v = c.GetValue();
+    const bool plain = (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') ||
+                       v == '-' || v == '_' || v == '.' || v >= 0xA0;
+    stem += plain ? c : wxUniChar('_');
+  }
+  while (stem.StartsWith(".")) stem.Remove(0, 1);
+  return stem.empty() ? wxString("Font") : stem;
+}
+
+// `name`, or `name` followed by " 2", " 3" ... (separated by `gap`) when it is taken.
+wxString Unique(const wxString& name, const wxString& gap, std::set<wxString>& taken) {
+  wxString unique = name;
+  for (int n = 2; !taken.insert(unique).second; ++n) unique = name + gap + FromInt(n);
+  return unique;
+}
+
+const char* const kAlignments[] = {"left", "center", "right", "justify"};
+
+// A plain number with at most three decimals, "." as the decimal point.
+wxString Number(double value) {
+  wxString text = wxString::FromCDouble(std::round(value * 1000) / 1000, 3);
+  while (text.Contains(".") && (text.EndsWith("0") || text.EndsWith("."))) text.RemoveLast();
+  return text;
+}
+
+}  // namespace
+
+std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
+    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag) {
+  std::vector<WebFontMovie> movies;
+  std::set<wxString> families, stems;
+  movieOfTag.clear();
+  for (const auto& [tag, style] : m_tagStyles) {
+    if (tag.empty() || style.font.empty()) continue;
+    if (embedded && tag != m_selectedTag) continue;
+    wxString path;
+    if (!FindInstalledFont(style.foundry, style.font, path)) continue;
+    std::size_t index = 0;
+    while (index < movies.size() && movies[index].path != path) ++index;
+    if (index == movies.size()) {
+      WebFontMovie movie;
+      movie.path = path;
+      wxString family = FamilyOf(style.font);
+      if (families.count(family) && !style.foundry.empty()) family += " (" + style.foundry + ")";
+      movie.family = Unique(family, " ", families);
+      movie.stem = Unique(FileStem(SifrCode::FontMovieFileName(style)), "_", stems);
+      movie.fonts = m_webFontCache.Get(path, woff2, movie.error);
+      movies.push_back(movie);
+    }
+    movieOfTag[tag] = index;
+  }
+  return movies;
+}
+
+wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
+                                      const std::map<wxString, std::size_t>& movieOfTag,
+                                      bool embedded) {
+  wxString text;
+  text << "/* The project's fonts as web fonts: no script needed. */\n\n";
+  for (const WebFontMovie& movie : movies) {
+    if (!movie.fonts) {
+      text << "/* " << CommentText(movie.family) << ": no web font could be made of its movie ("
+           << CommentText(movie.error) << "). */\n\n";
+      continue;
+    }
+    for (const FontMovie::WebFont& font : *movie.fonts) {
+      const wxString file = SifrCode::kWebFontsFolder + FontMovie::WebFontFileStem(movie.stem, font);
+      text << "@font-face {\n";
+      text << "\tfont-family: " << CssString(movie.family) << ";\n";
+      text << "\tsrc: ";
+      if (!font.woff2.empty()) text << "url(" << CssString(file + ".woff2") << ") format(\"woff2\"),\n\t\t";
+      text << "url(" << CssString(file + ".ttf") << ") format(\"truetype\");\n";
+      text << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
+      text << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
+      text << "\tfont-display: swap;\n";
+      text << "}\n\n";
+    }
+  }
+  for (const auto& [tag, style] : m_tagStyles) {
+    const auto movie = movieOfTag.find(tag);
+    if (movie == movieOfTag.end()) continue;
+    const wxString element = embedded ? wxString("h1") : tag;
+    text << element << " {\n";
+    const WebFontMovie& used = movies[movie->second];
+    text << "\tfont-family: " << CssString(used.family) << ";\n";
+    text << "\tfont-size: " << FromInt(style.size) << "px;\n";
+    // The kit's line box: the font's ascent and descent without its line
+    // gap, so that the text sits where the kit puts it.
+    const int drawing = used.fonts ? FontMovie::ClosestStyle(*used.fonts, style.bold, style.italic) : -1;
+    if (drawing >= 0) {
+      const FontMovie::WebFont& font = (*used.fonts)[drawing];
+      const double lineHeight = static_cast<double>(font.ascent + font.descent) / font.unitsPerEm;
+      text << "\tline-height: " << Number(lineHeight) << ";\n";
+    }
+    text << "\tcolor: " << FromColour(style.color) << ";\n";
+    text << "\tbackground-color: " << FromColour(style.backgroundcolor) << ";\n";
+    if (style.align >= 0 && style.align <= 3) text << "\ttext-align: " << kAlignments[style.align] << ";\n";
+    text << "\tfont-weight: " << (style.bold ? "bold" : "normal") << ";\n";
+    text << "\tfont-style: " << (style.italic ? "italic" : "normal") << ";\n";
+    text << "\ttext-decoration: " << (style.underline ? "underline" : "none") << ";\n";
+    text << CssEffects::Declarations(style);
+    const wxArrayString kitOnly = CssEffects::KitOnlyParts(style);
+    for (std::size_t i = 0; i < kitOnly.size(); ++i)
+      text << (i ? ", " : "\t/* Drawn by the sIFR kit only: ") << kitOnly[i]
+           << (i + 1 == kitOnly.size() ? ". */\n" : "");
+    text << "}\n";
+    text << element << " a:link, " << element << " a:visited {\n";
+    text << "\tcolor: " << FromColour(style.linkcolor) << ";\n";
+    text << "\ttext-decoration: none;\n";
+    text << "}\n";
+    text << element << " a:hover {\n";
+    text << "\tcolor: " << FromColour(style.hovercolor) << ";\n";
+    text << "}\n\n";
+  }
+  return text;
+}
+
+int CLetterloomCore::GetWebFontsCSS(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  std::map<wxString, std::size_t> movieOfTag;
+  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
+  text = WebFontsCss(movies, movieOfTag, embedded);
+  TRACE_RETURN(0);
+}
+
+int CLetterloomCore::GetCSSSnippet(wxString& text) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  text.clear();
+  text << "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
+  text << "\t<link rel=\"stylesheet\" href=\"" << SifrCode::kDataFolder
+       << SifrCode::kWebFontsCssFileName << "\" type=\"text/css\" media=\"all\" />\n";
+  text << "<!--BRASSWING LETTERLOOM CODE END-->\n";
+  TRACE_RETURN(0);
+}
+
+int CLetterloomCore::GetCSSSampleCodeForBrowser(wxString& text, bool embedded) {
+  TRACE_ENTRY();
+  CORE_REQUIRE_INITIALIZED();
+  text.clear();
+  AppendSamplePageTop(text);
+  wxString snippet;
+  GetCSSSnippet(snippet);
+  text << snippet;
+  text << "</head>\n";
+  text << "\n<body>\n\n";
+  AppendSamplePageBody(text, embedded);
+  TRACE_RETURN(0);
+}
+
+void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
+                                   bool embedded) {
+  std::map<wxString, std::size_t> movieOfTag;
+  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
+  const wxString folder = layout.relativeDataFolder + SifrCode::kWebFontsFolder;
+  for (const WebFontMovie& movie : movies) {
+    if (!movie.fonts) {
+      TRACE_MSG(TS_ERROR, "Unable to make web fonts of " + movie.path + ": " + movie.error);
+      continue;
+    }
+    for (const FontMovie::WebFont& font : *movie.fonts) {
+      const wxString stem = folder + FontMovie::WebFontFileStem(movie.stem, font);
+      if (!font.woff2.empty()) writer.WriteBytes(stem + ".woff2", font.woff2.data(), font.woff2.size());
+      writer.WriteBytes(stem + ".ttf", font.trueType.data(), font.trueType.size());
+    }
+  }
+
+  if (!writer.WriteText(layout.relativeDataFolder + SifrCode::kWebFontsCssFileName,
+                        WebFontsCss(movies, movieOfTag, embedded)))
+    TRACE_MSG(TS_ERROR, "Unable to write web font style sheet");
+
+  wxString page;
+  if (GetCSSSampleCodeForBrowser(page, embedded) < 0)
+    TRACE_MSG(TS_ERROR, "Unable to get CSS sample page");
+  else if (!writer.WriteText(layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName),
+                             page))
+    TRACE_MSG(TS_ERROR, "Unable to write CSS sample page");
+}
+
+void CLetterloomCore::SetPreviewShowsCss(bool css) {
+  TRACE_ENTRY();
+  m_previewShowsCss = css;
+  if (!m_kitPreviewURL.empty()) m_previewURL = css ? m_cssPreviewURL : m_kitPreviewURL;
+  NotifyPreviewRefresh();
+  TRACE_RETURN_VOID();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Web fonts made from font movies, kept while their movies stay unchanged,
+// so that the preview rewritten after every edit converts each movie once.
+// A movie that cannot be converted is remembered too, until it changes.
+// The WOFF2 forms, the slow part, are made only when first asked for.
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "fontmovie/WebFont.h"
+
+class CWebFontCache {
+ public:
+  typedef std::shared_ptr<const std::vector<FontMovie::WebFont>> Fonts;
+  // The web fonts of every style of the movie (with their WOFF2 forms when
+  // `woff2`); none with the reason when the movie cannot be converted.
+  Fonts Get(const wxString& moviePath, bool woff2, wxString& error);
+
+ private:
+  struct Entry {
+    wxString path;
+    wxDateTime modified;
+    std::uint64_t size = 0;
+    bool woff2 = false;
+    Fonts fonts;     // none when the movie cannot be converted
+    wxString error;  // why not
+  };
+  // Most recently used first; the oldest are dropped beyond this many.
+  static constexpr std::size_t kMostMovies = 16;
+  std::list<Entry> m_entries;
+};

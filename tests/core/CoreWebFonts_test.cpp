@@ -1,0 +1,366 @@
+// The web-font delivery of a project: the fonts, webfonts.css and the page
+// drawn by it alone, written by stores and preview saves from real font
+// movies, the filters as CSS, and the preview switching between the kit's
+// page and the CSS page.
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/regex.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "core/CssEffects.h"
+#include "core/ProjectTestHelpers.h"
+#include "support/HttpClient.h"
+
+namespace {
+
+using projecttest::PutBytes;
+using projecttest::ReadBytes;
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+const char* const kStyles[] = {"Regular", "Italic", "Bold", "BoldItalic"};
+
+// A program folder whose library holds the shipped DejaVu Sans movie (four
+// styles) in the foundry DejaVu, and the sIFR support files.
+class WebFontsTest : public test::CoreFixture {
+ protected:
+  void SetUp() override {
+    test::CoreFixture::SetUp();
+    wxArrayString movies;
+    wxDir::GetAllFiles(wxString(LETTERLOOM_STAGE_DIR) + "/Fonts/DejaVu", &movies, "DejaVu_Sans[*.swf");
+    ASSERT_EQ(movies.size(), 1u) << "the shipped library is built into " LETTERLOOM_STAGE_DIR;
+    movie = ReadBytes(movies[0]);
+    font = movies[0].AfterLast('/').BeforeLast('.');
+    font.Replace("_", " ");
+    Install("DejaVu", font);
+    for (const char* file : projecttest::kSupportFiles)
+      PutBytes(Program() + "/sIFR/" + file, std::string("// ") + file);
+  }
+
+  // The DejaVu Sans movie once more, under another foundry and name.
+  void Install(const wxString& foundry, const wxString& name) {
+    wxString file = name;
+    file.Replace(" ", "_");
+    PutBytes(Program() + "/Fonts/" + foundry + "/" + file + ".swf", movie);
+  }
+
+  CLetterloomCore* Start() {
+    core = Core();
+    EXPECT_EQ(core->SetInterfaceCallbacks(&projecttest::CallbackLog::Update,
+                                          &projecttest::CallbackLog::Refresh, &callbacks),
+              0);
+    return core;
+  }
+
+  void Edit(const wxString& tag, const std::function<void(FontProperties&)>& change) {
+    ASSERT_EQ(core->SetSelectedTag(tag), 0);
+    FontProperties style;
+    core->GetSelectedFontProperties(style);
+    change(style);
+    ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  }
+
+  wxString Site(const wxString& relative) const { return root / "Sites" + "/" + relative; }
+
+  // The embedded preview's folder in the run's private preview folder.
+  wxString EmbeddedFolder() {
+    wxArrayString pages;
+    wxDir::GetAllFiles(root / "tmp", &pages, "ltmembeddedpreview*.html");
+    for (const wxString& page : pages)
+      if (!page.EndsWith("-css.html")) return page.BeforeLast('/');
+    return wxString();
+  }
+
+  std::string movie;
+  wxString font;  // "DejaVu Sans[regular][italic][bold][bolditalic]"
+  CLetterloomCore* core = nullptr;
+  projecttest::CallbackLog callbacks;
+};
+
+TEST_F(WebFontsTest, AStoreWritesTheFontsTheirStyleSheetAndAPageDrawnByItAlone) {
+  Start();
+  Edit("h1", [](FontProperties& s) {
+    s.size = 48;
+    s.color = wxColour(0x10, 0x20, 0x30);
+    s.backgroundcolor = wxColour(0xFF, 0xFF, 0xEE);
+    s.linkcolor = wxColour(0x00, 0x00, 0xAA);
+    s.hovercolor = wxColour(0xAA, 0x00, 0x00);
+    s.align = 1;
+    s.underline = true;
+  });
+  wxString p = "p";
+  ASSERT_EQ(core->AddNewTag(p, false), LL_NON_STANDARD_TAG);
+  Edit("p", [](FontProperties& s) {
+    s.bold = true;
+    s.italic = true;
+  });
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+
+  const wxString data = Site("Shop files/letterloomdata/");
+  for (const char* style : kStyles) {
+    const std::string woff2 = ReadBytes(data + "webfonts/DejaVu___DejaVu_Sans-" + style + ".woff2");
+    const std::string ttf = ReadBytes(data + "webfonts/DejaVu___DejaVu_Sans-" + style + ".ttf");
+    EXPECT_EQ(woff2.substr(0, 4), "wOF2") << style;
+    EXPECT_EQ(ttf.substr(0, 4), std::string("\0\1\0\0", 4)) << style;
+  }
+
+  wxString css;
+  ASSERT_EQ(core->GetWebFontsCSS(css, false), 0);
+  EXPECT_EQ(ReadBytes(data + "webfonts.css"), Utf8(css));
+  EXPECT_EQ(test::CountLinesContaining(css, "@font-face {"), 4);
+  EXPECT_EQ(test::CountLinesContaining(css, "font-display: swap;"), 4);
+  EXPECT_TRUE(css.Contains("@font-face {\n"
+                           "\tfont-family: \"DejaVu Sans\";\n"
+                           "\tsrc: url(\"webfonts/DejaVu___DejaVu_Sans-BoldItalic.woff2\") format(\"woff2\"),\n"
+                           "\t\turl(\"webfonts/DejaVu___DejaVu_Sans-BoldItalic.ttf\") format(\"truetype\");\n"
+                           "\tfont-weight: bold;\n"
+                           "\tfont-style: italic;\n"
+                           "\tfont-display: swap;\n"
+                           "}\n"))
+      << css;
+  EXPECT_TRUE(css.Contains("h1 {\n"
+                           "\tfont-family: \"DejaVu Sans\";\n"
+                           "\tfont-size: 48px;\n"
+                           "\tline-height: 1.164;\n"
+                           "\tcolor: #102030;\n"
+                           "\tbackground-color: #FFFFEE;\n"
+                           "\ttext-align: center;\n"
+                           "\tfont-weight: normal;\n"
+                           "\tfont-style: normal;\n"
+                           "\ttext-decoration: underline;\n"
+                           "}\n"
+                           "h1 a:link, h1 a:visited {\n"
+                           "\tcolor: #0000AA;\n"
+                           "\ttext-decoration: none;\n"
+                           "}\n"
+                           "h1 a:hover {\n"
+                           "\tcolor: #AA0000;\n"
+                           "}\n"))
+      << css;
+  EXPECT_TRUE(css.Contains("p {\n\tfont-family: \"DejaVu Sans\";\n\tfont-size: 40px;\n\tline-height: 1.164;")) << css;
+  EXPECT_TRUE(css.Contains("\tfont-weight: bold;\n\tfont-style: italic;\n\ttext-decoration: none;\n}\np a:link"))
+      << css;
+
+  const std::string page = ReadBytes(Site("Shop files/Shop-css.html"));
+  EXPECT_NE(page.find("<link rel=\"stylesheet\" href=\"letterloomdata/webfonts.css\" type=\"text/css\" "
+                      "media=\"all\" />"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<script"), std::string::npos) << page;
+  EXPECT_EQ(page.find("sIFR"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h1>Your h1 tag will look like this"), std::string::npos);
+  EXPECT_NE(page.find("<p>Your p tag will look like this"), std::string::npos);
+  wxString expected;
+  ASSERT_EQ(core->GetCSSSampleCodeForBrowser(expected, false), 0);
+  EXPECT_EQ(page.substr(page.find("\n<head>")), Utf8(expected.Mid(expected.Find("\n<head>"))));
+}
+
+TEST_F(WebFontsTest, TheEmbeddedPreviewGetsTrueTypeFontsOfTheSelectedTagOnly) {
+  Start();
+  const wxString folder = EmbeddedFolder();
+  ASSERT_FALSE(folder.empty());
+  const wxString name = folder.AfterLast('/').BeforeLast(' ');
+  wxArrayString fonts;
+  wxDir::GetAllFiles(folder + "/letterloomdata/webfonts", &fonts);
+  fonts.Sort();
+  ASSERT_EQ(fonts.size(), 4u);
+  for (const wxString& file : fonts) EXPECT_TRUE(file.EndsWith(".ttf")) << file;
+  const std::string css = ReadBytes(folder + "/letterloomdata/webfonts.css");
+  EXPECT_EQ(css.find("woff2"), std::string::npos) << css;
+  EXPECT_NE(css.find("h1 {"), std::string::npos);
+  const std::string page = ReadBytes(folder + "/" + name + "-css.html");
+  EXPECT_NE(page.find("<h1>Sample Text</h1>"), std::string::npos) << page;
+}
+
+TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {
+  Start();
+  const wxString kitUrl = core->GetPreviewURL();
+  wxRegEx address("^http://localhost:([0-9]+)/(ltmembeddedpreview[0-9]*)\\.html$");
+  ASSERT_TRUE(address.Matches(kitUrl)) << kitUrl;
+  long port = 0;
+  address.GetMatch(kitUrl, 1).ToLong(&port);
+  const wxString name = address.GetMatch(kitUrl, 2);
+
+  core->SetPreviewShowsCss(true);
+  EXPECT_TRUE(core->GetPreviewShowsCss());
+  EXPECT_EQ(core->GetPreviewURL(), "http://localhost:" + wxString::Format("%ld", port) + "/" + name + "-css.html");
+  EXPECT_EQ(callbacks.calls, "R500");
+  const test::HttpResponse page = test::Get(static_cast<int>(port), Utf8("/" + name + "-css.html"));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("letterloomdata/webfonts.css"), std::string::npos);
+  const test::HttpResponse font =
+      test::Get(static_cast<int>(port), "/letterloomdata/webfonts/DejaVu___DejaVu_Sans-Regular.ttf");
+  EXPECT_EQ(font.status, 200);
+  EXPECT_EQ(font.body.substr(0, 4), std::string("\0\1\0\0", 4));
+
+  core->SetPreviewShowsCss(false);
+  EXPECT_EQ(core->GetPreviewURL(), kitUrl);
+}
+
+TEST_F(WebFontsTest, WhatCssCannotDrawIsNamedInTheStyleSheet) {
+  Start();
+  Edit("h1", [](FontProperties& s) {
+    s.dropshadow.enabled = true;
+    s.dropshadow.knockout = true;
+    s.glow.enabled = true;
+    s.glow.inner = true;
+    s.bevel.enabled = true;
+    s.bevel.type = 0;
+  });
+  wxString css;
+  core->GetWebFontsCSS(css, false);
+  EXPECT_TRUE(css.Contains("\t/* Drawn by the sIFR kit only: knockout of the drop shadow, inner glow, "
+                           "inner bevel. */\n"))
+      << css;
+  // The drop shadow is drawn, the inner glow and the inner bevel are not.
+  EXPECT_TRUE(css.Contains("\ttext-shadow: 2.83px 2.83px 3.87px rgba(0, 0, 0, 1);\n")) << css;
+}
+
+TEST_F(WebFontsTest, FamiliesAndFilesOfDifferentMoviesNeverClash) {
+  // The same name in two foundries, and a name with CSS's own characters.
+  Install("Alpha", "Same");
+  Install("Beta", "Same");
+  Install("Gamma", "Odd\"Na\\me");
+  Start();
+  const struct {
+    const char* tag;
+    const char* foundry;
+    wxString font;
+  } tags[] = {{"h1", "Alpha", "Same"}, {"h2", "Beta", "Same"}, {"h3", "Gamma", "Odd\"Na\\me"}};
+  for (const auto& t : tags) {
+    wxString name = t.tag;
+    if (name != "h1") ASSERT_EQ(core->AddNewTag(name, false), 0);
+    Edit(t.tag, [&](FontProperties& s) {
+      s.foundry = t.foundry;
+      s.font = t.font;
+    });
+  }
+  wxString css;
+  core->GetWebFontsCSS(css, false);
+  EXPECT_TRUE(css.Contains("h1 {\n\tfont-family: \"Same\";")) << css;
+  EXPECT_TRUE(css.Contains("h2 {\n\tfont-family: \"Same (Beta)\";")) << css;
+  EXPECT_TRUE(css.Contains("h3 {\n\tfont-family: \"Odd\\\"Na\\\\me\";")) << css;
+  EXPECT_TRUE(css.Contains("url(\"webfonts/Alpha___Same-Regular.woff2\")")) << css;
+  EXPECT_TRUE(css.Contains("url(\"webfonts/Beta___Same-Regular.woff2\")")) << css;
+  // Quotes and backslashes never reach a file name.
+  EXPECT_TRUE(css.Contains("url(\"webfonts/Gamma___Odd_Na_me-Regular.woff2\")")) << css;
+}
+
+TEST_F(WebFontsTest, AMovieThatCannotBeConvertedIsNamedAndTheStoreGoesOn) {
+  PutBytes(Program() + "/Fonts/Broken/Damaged.swf", "FWS\x08 not really a movie");
+  Start();
+  Edit("h1", [](FontProperties& s) {
+    s.foundry = "Broken";
+    s.font = "Damaged";
+  });
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const std::string css = ReadBytes(Site("Shop files/letterloomdata/webfonts.css"));
+  EXPECT_NE(css.find("/* Damaged: no web font could be made of its movie ("), std::string::npos) << css;
+  EXPECT_EQ(css.find("@font-face"), std::string::npos) << css;
+  EXPECT_TRUE(LogText().Contains("Unable to make web fonts of")) << LogText();
+  EXPECT_TRUE(wxFileExists(Site("Shop files/Shop.html")));
+}
+
+TEST_F(WebFontsTest, AWebFontsFolderThatIsALinkIsNeverWrittenThrough) {
+  Start();
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const wxString place = Site("Shop files/letterloomdata/webfonts");
+  const wxString victim = root / "victim folder";
+  ASSERT_TRUE(wxMkdir(victim));
+  ASSERT_TRUE(wxFileName::Rmdir(place, wxPATH_RMDIR_RECURSIVE));
+  ASSERT_EQ(::symlink(victim.fn_str(), place.fn_str()), 0);
+
+  EXPECT_EQ(core->SaveProject(Site("Shop"), true, false), LL_ERR_CANNOT_WRITE);
+  EXPECT_TRUE(core->GetLastSaveFailure().StartsWith(place + "/")) << core->GetLastSaveFailure();
+  EXPECT_EQ(wxJoin(test::ListTree(victim), ' ', '\0'), "");
+}
+
+// ---- filters as CSS ----------------------------------------------------------
+
+struct EffectCase {
+  const char* name;
+  void (*set)(FontProperties&);
+  const char* declarations;
+};
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+
+class CssEffectsTest : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(CssEffectsTest, DrawsAsTheKitSizesIt) {
+  FontProperties style;
+  GetParam().set(style);
+  EXPECT_EQ(CssEffects::Declarations(style), GetParam().declarations);
+}
+
+// Deviation of a 4-pixel box blur run n times: sqrt(n * 15 / 12); a text
+// shadow's radius is twice the deviation.
+INSTANTIATE_TEST_SUITE_P(
+    Filters, CssEffectsTest,
+    ::testing::Values(
+        EffectCase{"None", [](FontProperties&) {}, ""},
+        EffectCase{"DropShadowDownRight",
+                   [](FontProperties& s) {
+                     s.dropshadow.enabled = true;  // 45 degrees, 4 px, 3 passes, black
+                   },
+                   "\ttext-shadow: 2.83px 2.83px 3.87px rgba(0, 0, 0, 1);\n"},
+        EffectCase{"DropShadowLeftHalfStrength",
+                   [](FontProperties& s) {
+                     s.dropshadow.enabled = true;
+                     s.dropshadow.angle = 180;
+                     s.dropshadow.distance = 6;
+                     s.dropshadow.quality = 0;
+                     s.dropshadow.strength = 0.5f;
+                     s.dropshadow.color = wxColour(0x33, 0x66, 0x99);
+                   },
+                   "\ttext-shadow: -6px 0px 2.24px rgba(51, 102, 153, 0.5);\n"},
+        EffectCase{"DropShadowUp",
+                   [](FontProperties& s) {
+                     s.dropshadow.enabled = true;
+                     s.dropshadow.angle = 270;
+                     s.dropshadow.quality = 2;
+                   },
+                   "\ttext-shadow: 0px -4px 3.87px rgba(0, 0, 0, 1);\n"},
+        EffectCase{"GlowStackedForStrength",
+                   [](FontProperties& s) {
+                     s.glow.enabled = true;  // strength 2, 6 x 6, stored quality 1: 2 passes
+                   },
+                   "\ttext-shadow: 0px 0px 4.83px rgba(255, 255, 0, 0.25),\n"
+                   "\t\t0px 0px 4.83px rgba(255, 255, 0, 0.25);\n"},
+        EffectCase{"InnerGlowIsNotDrawn",
+                   [](FontProperties& s) {
+                     s.glow.enabled = true;
+                     s.glow.inner = true;
+                   },
+                   ""},
+        EffectCase{"OuterBevelPair",
+                   [](FontProperties& s) {
+                     s.bevel.enabled = true;  // outer, 45 degrees, 4 px
+                   },
+                   "\ttext-shadow: 1.41px 1.41px 3.87px rgba(255, 0, 0, 1),\n"
+                   "\t\t-1.41px -1.41px 3.87px rgba(0, 0, 255, 1);\n"},
+        EffectCase{"InnerBevelIsNotDrawn",
+                   [](FontProperties& s) {
+                     s.bevel.enabled = true;
+                     s.bevel.type = 0;
+                   },
+                   ""},
+        EffectCase{"Blur",
+                   [](FontProperties& s) {
+                     s.blur.enabled = true;  // 5 x 5, 3 passes
+                   },
+                   "\tfilter: blur(2.45px);\n"},
+        EffectCase{"BlurOfUnequalSizes",
+                   [](FontProperties& s) {
+                     s.blur.enabled = true;
+                     s.blur.blurx = 1;  // no blur that way
+                     s.blur.blury = 9;
+                     s.blur.quality = 0;
+                   },
+                   "\tfilter: blur(1.29px);\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
