@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/intl.h>
+#include <wx/settings.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -151,7 +152,9 @@ void CAddSIFRToHTMLDialog::OnSnippetRadio(wxCommandEvent& WXUNUSED(event)) {
 
 void CAddSIFRToHTMLDialog::ShowChosenSnippet() {
   m_snippet->Clear();
-  m_snippet->SetFont(SmallFont());
+  // Code in the desktop's monospace font, so that its indentation lines up.
+  const int size = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
+  m_snippet->SetFont(wxFont(wxFontInfo(size).Family(wxFONTFAMILY_TELETYPE)));
   m_snippet->AppendText(ShowsCssSnippet() ? m_cssSnippet : m_kitSnippet);
   m_snippet->SelectAll();
 }

@@ -29,10 +29,13 @@
 #include <cmath>
 
 #include "Library/CustomControls/FontListBox.h"
+#include "Library/CustomControls/CompactTextCtrl.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
+#include "Interface/NumberText.h"
 #include "style/FontProperties.h"
+#include "style/ValueText.h"
 #include "platform/DisplayServer.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
@@ -82,6 +85,10 @@ const FallbackMark kFallbackMarks[] = {
     {"39x42AddToMyWeb.png", "C"}, {"AddTagDown.png", "+"},     {"DeleteTagDown.png", "-"},
     {"RenameTagDown.png", "R"},   {"16x16ImportFont.png", "F"}, {"16x16Glyphkiln.png", "G"},
 };
+
+// The settings key of the filter groups the user folded away, and their names there.
+const char kFoldedGroupsKey[] = "foldedeffectgroups";
+const char* const kGroupNames[] = {"dropshadow", "bevel", "glow", "blur"};
 
 wxFont SmallFont() {
   return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
@@ -133,11 +140,20 @@ void LetterloomMainFrame::CreateMenus() {
   wxMenu* fileMenu = new wxMenu;
   fileMenu->Append(ID_MENUITEM_NEW, _("&New\tCtrl+N"), _("Create new empty project"));
   fileMenu->Append(ID_MENUITEM_OPEN, _("&Open\tCtrl+O"), _("Open existing project"));
+  m_recentMenu = new wxMenu;
+  fileMenu->AppendSubMenu(m_recentMenu, _("Open &recent"), _("Open a project used lately"));
   fileMenu->Append(ID_MENUITEM_SAVE, _("&Save\tCtrl+S"), _("Save project"));
-  fileMenu->Append(ID_MENUITEM_SAVEAS, _("Save as..."), _("Save project as..."));
+  fileMenu->Append(ID_MENUITEM_SAVEAS, _("Save &as...\tCtrl+Shift+S"), _("Save project as..."));
   fileMenu->AppendSeparator();
-  fileMenu->Append(ID_MENUITEM_EXIT, _("Exit"), wxEmptyString);
+  fileMenu->Append(ID_MENUITEM_EXIT, _("E&xit\tCtrl+Q"), wxEmptyString);
   menuBar->Append(fileMenu, _("&File"));
+
+  wxMenu* editMenu = new wxMenu;
+  editMenu->Append(ID_MENUITEM_UNDO, _("&Undo\tCtrl+Z"), _("Take the last change back"));
+  wxMenuItem* redo =
+      editMenu->Append(ID_MENUITEM_REDO, _("&Redo\tCtrl+Shift+Z"), _("Make the change again"));
+  redo->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y', ID_MENUITEM_REDO));
+  menuBar->Append(editMenu, _("&Edit"));
 
   wxMenu* tagsMenu = new wxMenu;
   tagsMenu->Append(ID_MENUITEM_ADDTAG, _("&Add tag\tAlt+Shift+A"), _("Add new tag"));
@@ -146,14 +162,17 @@ void LetterloomMainFrame::CreateMenus() {
   menuBar->Append(tagsMenu, _("&Tags"));
 
   wxMenu* effectsMenu = new wxMenu;
-  effectsMenu->Append(ID_MENUITEM_SAVEEFFECT, _("&Save effect\tCtrl+Shift+S"),
+  // Alt+Shift, as the tag commands: Ctrl+Shift+S is Save as, and the
+  // desktop keeps Ctrl+Shift+D and I (the toolkit's inspector) and
+  // Ctrl+Shift+E (emoji input) for itself.
+  effectsMenu->Append(ID_MENUITEM_SAVEEFFECT, _("&Save effect\tAlt+Shift+S"),
                       _("Save current effect"));
-  effectsMenu->Append(ID_MENUITEM_DELETEEFFECT, _("&Delete effect\tCtrl+Shift+D"),
+  effectsMenu->Append(ID_MENUITEM_DELETEEFFECT, _("&Delete effect\tAlt+Shift+X"),
                       _("Delete selected effect"));
   effectsMenu->AppendSeparator();
-  effectsMenu->Append(ID_MENUITEM_IMPORTEFFECTS, _("&Import effects...\tCtrl+Shift+I"),
+  effectsMenu->Append(ID_MENUITEM_IMPORTEFFECTS, _("&Import effects...\tAlt+Shift+I"),
                       _("Import some effects to my list"));
-  effectsMenu->Append(ID_MENUITEM_EXPORTEFFECT, _("&Export effect...\tCtrl+Shift+E"),
+  effectsMenu->Append(ID_MENUITEM_EXPORTEFFECT, _("&Export effect...\tAlt+Shift+E"),
                       _("Export selected effect"));
   menuBar->Append(effectsMenu, _("&Effects"));
 
@@ -190,6 +209,38 @@ void LetterloomMainFrame::CreateMenus() {
   menuBar->Append(helpMenu, _("&Help"));
 
   SetMenuBar(menuBar);
+}
+
+void LetterloomMainFrame::OnShortcutKey(wxKeyEvent& event) {
+  const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+  const int key = event.GetKeyCode();
+  // Plain typing never is a shortcut here; function keys may be.
+  const bool candidate =
+      (modifiers & (wxMOD_ALT | wxMOD_CONTROL)) || (key >= WXK_F1 && key <= WXK_F24);
+  wxMenuBar* bar = GetMenuBar();
+  if (!candidate || !bar) {
+    event.Skip();
+    return;
+  }
+  // Undo and Redo are on exactly when there is something to take back.
+  DoMenuUpdates();
+  const auto matches = [modifiers, key](const wxAcceleratorEntry& keys) {
+    const int flags = keys.GetFlags() & (wxACCEL_ALT | wxACCEL_CTRL | wxACCEL_SHIFT);
+    return flags == modifiers && wxToupper(keys.GetKeyCode()) == wxToupper(key);
+  };
+  std::vector<wxMenu*> menus;
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) menus.push_back(bar->GetMenu(i));
+  for (size_t m = 0; m < menus.size(); ++m) {
+    for (wxMenuItem* item : menus[m]->GetMenuItems()) {
+      if (item->IsSubMenu()) menus.push_back(item->GetSubMenu());
+      std::unique_ptr<wxAcceleratorEntry> keys(item->GetAccel());
+      bool hit = keys && matches(*keys);
+      for (const wxAcceleratorEntry& extra : item->GetExtraAccels()) hit = hit || matches(extra);
+      // A disabled command (nothing to undo) leaves the keys to the control.
+      if (hit && item->IsEnabled() && ProcessCommand(item->GetId())) return;
+    }
+  }
+  event.Skip();
 }
 
 void LetterloomMainFrame::CreateTools() {
@@ -343,7 +394,7 @@ void LetterloomMainFrame::CreateControls() {
   wxArrayString sizes;
   for (int size = 10; size <= 40; ++size) sizes.Add(wxString::Format("%d", size));
   m_fontSize = new wxComboBox(fontParent, ID_FONTSIZE_COMBOBOX, "20", wxDefaultPosition,
-                              wxSize(87, -1), sizes, wxCB_DROPDOWN);
+                              wxSize(87, -1), sizes, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
   m_fontSize->SetStringSelection("20");
   styleGrid->Add(m_fontSize, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags, 0);
 
@@ -369,20 +420,51 @@ void LetterloomMainFrame::CreateControls() {
   m_alignment->SetSelection(0);
   styleGrid->Add(m_alignment, wxGBPosition(4, 1), wxGBSpan(1, 1), fieldFlags, 0);
 
+  // Typography: the case the text is drawn in, the space after every
+  // character and the distance between lines.
+  gridLabel(fontParent, styleGrid, 5, _("Case:"));
+  wxArrayString transforms;
+  transforms.Add(_("As typed"));
+  transforms.Add(_("UPPER CASE"));
+  transforms.Add(_("lower case"));
+  transforms.Add(_("Capitalized"));
+  m_textTransform = new wxChoice(fontParent, ID_TEXTTRANSFORM_CHOICE, wxDefaultPosition,
+                                 wxSize(87, -1), transforms);
+  m_textTransform->SetSelection(0);
+  m_textTransform->SetToolTip(_("The case the text is drawn in"));
+  styleGrid->Add(m_textTransform, wxGBPosition(5, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  // Number fields as low as the colour fields: a number typed in, or
+  // stepped with the Up and Down keys.
+  const auto numberField = [&](int id, int row, const wxString& tooltip) {
+    auto* field = new CCompactTextCtrl(fontParent, id, wxSize(87, 20), wxTE_PROCESS_ENTER,
+                                       "numberfield");
+    field->SetToolTip(tooltip);
+    styleGrid->Add(field, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
+    return field;
+  };
+  gridLabel(fontParent, styleGrid, 6, _("Spacing:"));
+  m_letterSpacing = numberField(ID_LETTERSPACING, 6,
+                                _("Space added after every letter, in pixels (Up and Down step "
+                                  "by half a pixel)"));
+  gridLabel(fontParent, styleGrid, 7, _("Line height:"));
+  m_lineHeight = numberField(ID_LINEHEIGHT, 7,
+                             _("Distance between the lines, as a multiple of the size (Up and "
+                               "Down step by 0.05)"));
+
   m_bold = new wxCheckBox(fontParent, ID_BOLD_CHECKBOX, _("Bold"));
   m_bold->SetValue(false);
-  styleGrid->Add(m_bold, wxGBPosition(5, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  styleGrid->Add(m_bold, wxGBPosition(8, 1), wxGBSpan(1, 1), fieldFlags, 0);
   m_italic = new wxCheckBox(fontParent, ID_ITALIC_CHECKBOX, _("Italic"));
   m_italic->SetValue(false);
-  styleGrid->Add(m_italic, wxGBPosition(6, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  styleGrid->Add(m_italic, wxGBPosition(9, 1), wxGBSpan(1, 1), fieldFlags, 0);
   m_underline = new wxCheckBox(fontParent, ID_UNDERLINE_CHECKBOX, _("Underline"));
   m_underline->SetValue(false);
-  styleGrid->Add(m_underline, wxGBPosition(7, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  styleGrid->Add(m_underline, wxGBPosition(10, 1), wxGBSpan(1, 1), fieldFlags, 0);
 
-  m_opacityLabel = gridLabel(fontParent, styleGrid, 8, _("Opacity:"));
+  m_opacityLabel = gridLabel(fontParent, styleGrid, 11, _("Opacity:"));
   m_opacity = new wxSlider(fontParent, ID_OPACITY_SLIDER, 100, 0, 100, wxDefaultPosition,
                            wxSize(85, -1), wxSL_HORIZONTAL);
-  styleGrid->Add(m_opacity, wxGBPosition(8, 1), wxGBSpan(1, 1), fieldFlags, 0);
+  styleGrid->Add(m_opacity, wxGBPosition(11, 1), wxGBSpan(1, 1), fieldFlags, 0);
   // The opacity row exists and follows the style, but is never shown.
   m_opacityLabel->Show(false);
   m_opacity->Show(false);
@@ -414,6 +496,12 @@ void LetterloomMainFrame::CreateControls() {
   m_effectsWindow->SetScrollbars(1, 1, 0, 0);
   wxSizer* effectGroups = CreateEffectGroups(m_effectsWindow);
   m_effectsWindow->SetSizer(effectGroups);
+  // The groups the user folded away last time stay folded.
+  wxString folded;
+  if (wxConfigBase* config = wxConfigBase::Get()) config->Read(kFoldedGroupsKey, &folded);
+  const wxArrayString foldedNames = wxSplit(folded, ',', '\0');
+  for (int group = 0; group < kFilterGroups; ++group)
+    SetFilterGroupOpen(group, foldedNames.Index(kGroupNames[group]) == wxNOT_FOUND);
   m_effectsWindow->FitInside();
 
   // ---- After every control exists ----
@@ -440,10 +528,15 @@ void LetterloomMainFrame::CreateControls() {
   m_glowHBlur->SetMax(127);
   m_glowVBlur->SetMax(127);
   m_glowStrength->SetMax(15);
+  m_blurHBlur->SetMax(31);
+  m_blurVBlur->SetMax(31);
 
   ConnectEditingHandlers();
   ConnectProjectCommands();
   ConnectTagEffectFontCommands();
+  ConnectUndoCommands();
+  InstallDropTargets();
+  Bind(wxEVT_CHAR_HOOK, &LetterloomMainFrame::OnShortcutKey, this);
 
   // The font list's pictures at the window's scale, and again when the
   // window moves to a screen of another scale.
@@ -482,26 +575,16 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   wxBoxSizer* groups = new wxBoxSizer(wxVERTICAL);
   const int fieldFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
 
-  // A filter group: a vertical box holding an unlabelled static box, with a
-  // spacer at its top. Returns the static box sizer.
-  const auto filterGroup = [parent](wxBoxSizer* into) {
-    wxBoxSizer* group = new wxBoxSizer(wxVERTICAL);
-    into->Add(group, 0, wxGROW | wxBOTTOM, 5);
-    wxStaticBoxSizer* box = new wxStaticBoxSizer(wxVERTICAL, parent, wxEmptyString);
-    group->Add(box, 0, wxGROW, 0);
-    box->Add(5, 5, 0, 0, 0);
-    return std::make_pair(group, box);
-  };
-  const auto filterGrid = [](wxStaticBoxSizer* box, int borderFlags, int border) {
+  const auto filterGrid = [](wxSizer* into) {
     wxGridBagSizer* grid = new wxGridBagSizer(0, 5);
     grid->SetEmptyCellSize(wxSize(5, 20));
-    box->Add(grid, 0, borderFlags, border);
+    into->Add(grid, 0, wxTOP | wxBOTTOM | wxLEFT, 3);
     return grid;
   };
   const auto label = [this](wxWindow* boxWindow, wxGridBagSizer* grid, int row,
-                            const wxString& text, int width = -1) {
+                            const wxString& text) {
     auto* item = new wxStaticText(boxWindow, wxID_STATIC, text, wxDefaultPosition,
-                                  wxSize(width, -1), wxALIGN_RIGHT);
+                                  wxSize(90, -1), wxALIGN_RIGHT);
     grid->Add(item, wxGBPosition(row, 0), wxGBSpan(1, 1),
               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
     m_smallLabels.push_back(item);
@@ -516,7 +599,22 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
     grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags | wxFIXED_MINSIZE, 0);
     return item;
   };
-  const int gridBorder = wxTOP | wxBOTTOM | wxLEFT;
+  // Blur passes: the filters' stored quality is one less than the passes.
+  const auto quality = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
+    wxArrayString passes;
+    passes.Add(_("1 (low)"));
+    passes.Add(_("2 (medium)"));
+    passes.Add(_("3 (high)"));
+    for (int count = 4; count <= 15; ++count) passes.Add(wxString::Format("%d", count));
+    auto* item = new wxChoice(boxWindow, id, wxDefaultPosition, wxSize(90, -1), passes);
+    grid->Add(item, wxGBPosition(row, 1), wxGBSpan(1, 1), fieldFlags, 0);
+    return item;
+  };
+  const auto option = [](wxWindow* boxWindow, wxSizer* into, int id, const wxString& text) {
+    auto* box = new wxCheckBox(boxWindow, id, text);
+    into->Add(box, 0, wxLEFT | wxRIGHT, 4);
+    return box;
+  };
 
   // Predefined effect.
   wxStaticBoxSizer* presetBox = new wxStaticBoxSizer(wxVERTICAL, parent, _("Predefined effect"));
@@ -533,14 +631,14 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   presetButtons->Add(m_deleteEffect, 0, wxALIGN_CENTER_VERTICAL, 0);
 
   // Drop shadow.
-  wxStaticBoxSizer* shadowBox = filterGroup(groups).second;
-  wxWindow* shadowParent = shadowBox->GetStaticBox();
-  m_dropShadow = new wxCheckBox(shadowParent, ID_DROPSHADOW_CHECKBOX, _("Drop shadow"));
-  shadowBox->Add(m_dropShadow, 0, 0, 0);
-  m_dropShadowKnockout = new wxCheckBox(shadowParent, ID_DROPSHADOW_KNOCKOUT, _("Knockout"));
-  shadowBox->Add(m_dropShadowKnockout, 0, 0, 0);
-  wxGridBagSizer* shadowGrid = filterGrid(shadowBox, gridBorder, 3);
-  label(shadowParent, shadowGrid, 0, _("Color:"), 90);
+  FilterGroup& shadow = AddFilterGroup(groups, kDropShadowGroup, ID_DROPSHADOW_FOLD, m_dropShadow,
+                                       ID_DROPSHADOW_CHECKBOX, _("Drop shadow"));
+  wxWindow* shadowParent = shadow.box->GetStaticBox();
+  wxBoxSizer* shadowOptions = new wxBoxSizer(wxHORIZONTAL);
+  shadow.settings->Add(shadowOptions, 0, wxTOP, 2);
+  m_dropShadowKnockout = option(shadowParent, shadowOptions, ID_DROPSHADOW_KNOCKOUT, _("Knockout"));
+  wxGridBagSizer* shadowGrid = filterGrid(shadow.settings);
+  label(shadowParent, shadowGrid, 0, _("Color:"));
   m_dropShadowColor = colour(shadowParent, shadowGrid, 0, ID_DROPSHADOW_COLOR);
   label(shadowParent, shadowGrid, 1, _("Angle:"));
   m_dropShadowAngle = slider(shadowParent, shadowGrid, 1, ID_DROPSHADOW_ANGLE);
@@ -548,19 +646,20 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   m_dropShadowDistance = slider(shadowParent, shadowGrid, 2, ID_DROPSHADOW_DISTANCE);
   label(shadowParent, shadowGrid, 3, _("Strength:"));
   m_dropShadowStrength = slider(shadowParent, shadowGrid, 3, ID_DROPSHADOW_STRENGTH);
+  label(shadowParent, shadowGrid, 4, _("Quality:"));
+  m_dropShadowQuality = quality(shadowParent, shadowGrid, 4, ID_DROPSHADOW_QUALITY);
 
   // Bevel.
-  wxStaticBoxSizer* bevelBox = filterGroup(groups).second;
-  wxWindow* bevelParent = bevelBox->GetStaticBox();
-  m_bevel = new wxCheckBox(bevelParent, ID_BEVEL_CHECKBOX, _("Bevel"));
-  bevelBox->Add(m_bevel, 0, 0, 0);
-  wxGridBagSizer* bevelGrid = filterGrid(bevelBox, gridBorder, 3);
-  label(bevelParent, bevelGrid, 0, _("Type:"), 90);
+  FilterGroup& bevel =
+      AddFilterGroup(groups, kBevelGroup, ID_BEVEL_FOLD, m_bevel, ID_BEVEL_CHECKBOX, _("Bevel"));
+  wxWindow* bevelParent = bevel.box->GetStaticBox();
+  wxGridBagSizer* bevelGrid = filterGrid(bevel.settings);
+  label(bevelParent, bevelGrid, 0, _("Type:"));
   wxArrayString bevelTypes;
   bevelTypes.Add(_("Inner"));
   bevelTypes.Add(_("Outer"));
   bevelTypes.Add(_("Full"));
-  m_bevelType = new wxChoice(bevelParent, ID_BEVEL_TYPE, wxDefaultPosition, wxSize(87, -1),
+  m_bevelType = new wxChoice(bevelParent, ID_BEVEL_TYPE, wxDefaultPosition, wxSize(90, -1),
                              bevelTypes);
   m_bevelType->SetSelection(1);
   bevelGrid->Add(m_bevelType, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags, 0);
@@ -574,18 +673,19 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   m_bevelDistance = slider(bevelParent, bevelGrid, 4, ID_BEVEL_DISTANCE);
   label(bevelParent, bevelGrid, 5, _("Strength:"));
   m_bevelStrength = slider(bevelParent, bevelGrid, 5, ID_BEVEL_STRENGTH);
+  label(bevelParent, bevelGrid, 6, _("Quality:"));
+  m_bevelQuality = quality(bevelParent, bevelGrid, 6, ID_BEVEL_QUALITY);
 
   // Glow.
-  wxStaticBoxSizer* glowBox = filterGroup(groups).second;
-  wxWindow* glowParent = glowBox->GetStaticBox();
-  m_glow = new wxCheckBox(glowParent, ID_GLOW_CHECKBOX, _("Glow"));
-  glowBox->Add(m_glow, 0, 0, 0);
-  m_glowInner = new wxCheckBox(glowParent, ID_GLOW_INNER, _("Inner"));
-  glowBox->Add(m_glowInner, 0, 0, 0);
-  m_glowKnockout = new wxCheckBox(glowParent, ID_GLOW_KNOCKOUT, _("Knockout"));
-  glowBox->Add(m_glowKnockout, 0, 0, 0);
-  wxGridBagSizer* glowGrid = filterGrid(glowBox, gridBorder, 3);
-  label(glowParent, glowGrid, 0, _("Color:"), 90);
+  FilterGroup& glow =
+      AddFilterGroup(groups, kGlowGroup, ID_GLOW_FOLD, m_glow, ID_GLOW_CHECKBOX, _("Glow"));
+  wxWindow* glowParent = glow.box->GetStaticBox();
+  wxBoxSizer* glowOptions = new wxBoxSizer(wxHORIZONTAL);
+  glow.settings->Add(glowOptions, 0, wxTOP, 2);
+  m_glowInner = option(glowParent, glowOptions, ID_GLOW_INNER, _("Inner"));
+  m_glowKnockout = option(glowParent, glowOptions, ID_GLOW_KNOCKOUT, _("Knockout"));
+  wxGridBagSizer* glowGrid = filterGrid(glow.settings);
+  label(glowParent, glowGrid, 0, _("Color:"));
   m_glowColor = colour(glowParent, glowGrid, 0, ID_GLOW_COLOR);
   label(glowParent, glowGrid, 1, _("Alpha:"));
   m_glowAlpha = slider(glowParent, glowGrid, 1, ID_GLOW_ALPHA);
@@ -595,25 +695,69 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   m_glowVBlur = slider(glowParent, glowGrid, 3, ID_GLOW_VBLUR);
   label(glowParent, glowGrid, 4, _("Strength:"));
   m_glowStrength = slider(glowParent, glowGrid, 4, ID_GLOW_STRENGTH);
+  label(glowParent, glowGrid, 5, _("Quality:"));
+  m_glowQuality = quality(glowParent, glowGrid, 5, ID_GLOW_QUALITY);
 
-  // Blur: a group of its own sizer, so that it can be hidden whole.
-  auto blurGroup = filterGroup(groups);
-  m_blurGroup = blurGroup.first;
-  wxStaticBoxSizer* blurBox = blurGroup.second;
-  wxWindow* blurParent = blurBox->GetStaticBox();
-  m_blur = new wxCheckBox(blurParent, ID_BLUR_CHECKBOX, _("Blur"));
-  blurBox->Add(m_blur, 0, 0, 0);
-  wxGridBagSizer* blurGrid = filterGrid(blurBox, wxLEFT, 5);
+  // Blur.
+  FilterGroup& blur =
+      AddFilterGroup(groups, kBlurGroup, ID_BLUR_FOLD, m_blur, ID_BLUR_CHECKBOX, _("Blur"));
+  wxWindow* blurParent = blur.box->GetStaticBox();
+  wxGridBagSizer* blurGrid = filterGrid(blur.settings);
   label(blurParent, blurGrid, 0, _("H blur:"));
-  m_blurHBlur = new wxSlider(blurParent, ID_BLUR_HBLUR, 5, 0, 31, wxDefaultPosition,
-                             wxSize(75, -1), wxSL_HORIZONTAL);
-  blurGrid->Add(m_blurHBlur, wxGBPosition(0, 1), wxGBSpan(1, 1), fieldFlags | wxLEFT, 9);
+  m_blurHBlur = slider(blurParent, blurGrid, 0, ID_BLUR_HBLUR);
   label(blurParent, blurGrid, 1, _("V blur:"));
-  m_blurVBlur = new wxSlider(blurParent, ID_BLUR_VBLUR, 5, 0, 31, wxDefaultPosition,
-                             wxSize(75, -1), wxSL_HORIZONTAL);
-  blurGrid->Add(m_blurVBlur, wxGBPosition(1, 1), wxGBSpan(1, 1), fieldFlags | wxLEFT, 9);
+  m_blurVBlur = slider(blurParent, blurGrid, 1, ID_BLUR_VBLUR);
+  label(blurParent, blurGrid, 2, _("Quality:"));
+  m_blurQuality = quality(blurParent, blurGrid, 2, ID_BLUR_QUALITY);
 
   return groups;
+}
+
+LetterloomMainFrame::FilterGroup& LetterloomMainFrame::AddFilterGroup(
+    wxSizer* into, int group, int foldId, wxCheckBox*& enable, int enableId,
+    const wxString& label) {
+  FilterGroup& parts = m_filterGroups[group];
+  wxWindow* parent = m_effectsWindow;
+  parts.box = new wxStaticBoxSizer(wxVERTICAL, parent, wxEmptyString);
+  into->Add(parts.box, 0, wxGROW | wxBOTTOM, 5);
+  wxWindow* boxWindow = parts.box->GetStaticBox();
+  wxBoxSizer* header = new wxBoxSizer(wxHORIZONTAL);
+  parts.box->Add(header, 0, wxGROW, 0);
+  enable = new wxCheckBox(boxWindow, enableId, label);
+  header->Add(enable, 1, wxALIGN_CENTER_VERTICAL, 0);
+  parts.fold = new wxButton(boxWindow, foldId, wxString(), wxDefaultPosition, wxSize(24, 22),
+                            wxBU_EXACTFIT | wxBORDER_NONE);
+  header->Add(parts.fold, 0, wxALIGN_CENTER_VERTICAL, 0);
+  parts.settings = new wxBoxSizer(wxVERTICAL);
+  parts.box->Add(parts.settings, 0, wxGROW, 0);
+  Bind(wxEVT_BUTTON, &LetterloomMainFrame::OnFoldFilterGroup, this, foldId);
+  return parts;
+}
+
+bool LetterloomMainFrame::IsFilterGroupOpen(int group) const {
+  return m_filterGroups[group].open;
+}
+
+void LetterloomMainFrame::SetFilterGroupOpen(int group, bool open) {
+  FilterGroup& parts = m_filterGroups[group];
+  parts.open = open;
+  parts.box->Show(parts.settings, open, true);
+  // A triangle pointing down over an open group, right over a folded one.
+  parts.fold->SetLabel(open ? wxString::FromUTF8("\xE2\x96\xBE") : wxString::FromUTF8("\xE2\x96\xB8"));
+  parts.fold->SetToolTip(open ? _("Hide these settings") : _("Show these settings"));
+  if (m_effectsWindow->GetSizer()) {
+    m_effectsWindow->GetSizer()->Layout();
+    m_effectsWindow->FitInside();
+  }
+  wxString folded;
+  for (int i = 0; i < kFilterGroups; ++i)
+    if (!m_filterGroups[i].open) folded += (folded.empty() ? "" : ",") + wxString(kGroupNames[i]);
+  if (wxConfigBase* config = wxConfigBase::Get()) config->Write(kFoldedGroupsKey, folded);
+}
+
+void LetterloomMainFrame::OnFoldFilterGroup(wxCommandEvent& event) {
+  const int group = event.GetId() - ID_DROPSHADOW_FOLD;
+  if (group >= 0 && group < kFilterGroups) SetFilterGroupOpen(group, !IsFilterGroupOpen(group));
 }
 
 void LetterloomMainFrame::LoadArchiveImages() {
@@ -635,6 +779,12 @@ void LetterloomMainFrame::ApplyFonts() {
   for (wxWindow* label : m_smallLabels) label->SetFont(small);
   m_fontSize->SetFont(small);
   m_alignment->SetFont(small);
+  m_textTransform->SetFont(small);
+  m_letterSpacing->SetFont(small);
+  m_lineHeight->SetFont(small);
+  for (wxChoice* quality : {m_dropShadowQuality, m_bevelQuality, m_glowQuality, m_blurQuality})
+    quality->SetFont(small);
+  m_bevelType->SetFont(small);
   m_bold->SetFont(small);
   m_italic->SetFont(small);
   m_underline->SetFont(small);
@@ -643,6 +793,7 @@ void LetterloomMainFrame::ApplyFonts() {
   m_dropShadow->SetFont(groupFont);
   m_bevel->SetFont(groupFont);
   m_glow->SetFont(groupFont);
+  m_blur->SetFont(groupFont);
   m_tagList->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
   const int optionSize =
@@ -679,6 +830,20 @@ int WholePart(double value) {
 // A float shown on an integer slider: set, truncated, when it differs.
 void SyncSlider(CTextSlider* slider, float value) {
   if (static_cast<float>(slider->GetValue()) != value) slider->SetValue(WholePart(value), false);
+}
+// A number box: its text changes only when it reads as another number, so
+// that "1." stays while "1.5" is being typed.
+void SyncNumber(wxTextCtrl* box, float value) {
+  double shown = 0;
+  if (ReadDecimal(box->GetValue(), shown) && static_cast<float>(shown) == value) return;
+  box->ChangeValue(ValueText::FromDecimal(value, 2));
+}
+// The passes choice of a filter: its stored quality is one less than the
+// passes; a value no entry has shows no selection.
+void SyncQuality(wxChoice* choice, int stored) {
+  const int index = stored >= 0 && stored < static_cast<int>(choice->GetCount()) ? stored
+                                                                                 : wxNOT_FOUND;
+  if (choice->GetSelection() != index) choice->SetSelection(index);
 }
 void SyncColour(CTextColorPickerCtrl* field, const wxColour& colour) {
   if (field->GetColour() != colour) field->SetColour(colour, false);
@@ -744,6 +909,11 @@ int LetterloomMainFrame::UpdateControls() {
   SyncColour(m_backgroundColor, style.backgroundcolor);
   SyncSlider(m_opacity, style.opacity);
   SyncChoice(m_alignment, style.align);
+  SyncChoice(m_textTransform, style.texttransform >= 0 && style.texttransform <= 3
+                                  ? style.texttransform
+                                  : 0);
+  SyncNumber(m_letterSpacing, style.letterspacing);
+  SyncNumber(m_lineHeight, style.lineheight);
 
   if (m_italic->GetValue() != style.italic) {
     m_italic->Enable(true);
@@ -777,10 +947,9 @@ int LetterloomMainFrame::UpdateControls() {
   SyncCheckBox(m_blur, blur.enabled);
   SyncSlider(m_blurHBlur, blur.blurx);
   SyncSlider(m_blurVBlur, blur.blury);
-  m_blurHBlur->Enable(blur.enabled);
-  m_blurVBlur->Enable(blur.enabled);
-  // Options the preview does not offer stay hidden, though kept in step.
-  m_blurGroup->ShowItems(false);
+  SyncQuality(m_blurQuality, blur.quality);
+  for (wxWindow* control : std::initializer_list<wxWindow*>{m_blurHBlur, m_blurVBlur, m_blurQuality})
+    control->Enable(blur.enabled);
 
   const DropShadowFilter& shadow = style.dropshadow;
   SyncCheckBox(m_dropShadow, shadow.enabled);
@@ -789,11 +958,11 @@ int LetterloomMainFrame::UpdateControls() {
   SyncSlider(m_dropShadowDistance, shadow.distance);
   SyncColour(m_dropShadowColor, shadow.color);
   SyncSlider(m_dropShadowStrength, shadow.strength);
+  SyncQuality(m_dropShadowQuality, shadow.quality);
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            m_dropShadowAngle, m_dropShadowKnockout, m_dropShadowDistance, m_dropShadowColor,
-           m_dropShadowStrength})
+           m_dropShadowStrength, m_dropShadowQuality})
     control->Enable(shadow.enabled);
-  m_dropShadowKnockout->Hide();
 
   const GlowFilter& glow = style.glow;
   SyncCheckBox(m_glow, glow.enabled);
@@ -807,12 +976,11 @@ int LetterloomMainFrame::UpdateControls() {
   const int alphaPercent = WholePart(glow.alpha * 100.0 + 1e-4);
   SyncSlider(m_glowAlpha, alphaPercent);
   SyncColour(m_glowColor, glow.color);
+  SyncQuality(m_glowQuality, glow.quality);
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            m_glowStrength, m_glowHBlur, m_glowVBlur, m_glowKnockout, m_glowInner, m_glowAlpha,
-           m_glowColor})
+           m_glowColor, m_glowQuality})
     control->Enable(glow.enabled);
-  m_glowInner->Hide();
-  m_glowKnockout->Hide();
 
   const BevelFilter& bevel = style.bevel;
   SyncCheckBox(m_bevel, bevel.enabled);
@@ -822,9 +990,10 @@ int LetterloomMainFrame::UpdateControls() {
   SyncColour(m_bevelHighlightColor, bevel.highlightcolor);
   SyncColour(m_bevelShadowColor, bevel.shadowcolor);
   SyncChoice(m_bevelType, bevel.type);
+  SyncQuality(m_bevelQuality, bevel.quality);
   for (wxWindow* control : std::initializer_list<wxWindow*>{
            m_bevelAngle, m_bevelDistance, m_bevelStrength, m_bevelHighlightColor,
-           m_bevelShadowColor, m_bevelType})
+           m_bevelShadowColor, m_bevelType, m_bevelQuality})
     control->Enable(bevel.enabled);
 
   wxArrayString fontRows;

@@ -8,10 +8,10 @@
 #include <wx/longlong.h>
 #include <wx/timer.h>
 
-#include <vector>
-
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CFontListBox;
 class CTextColorPickerCtrl;
@@ -29,11 +29,15 @@ class wxRadioButton;
 class wxScrolledWindow;
 class wxSizer;
 class wxSlider;
+class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
 struct FontProperties;
 class wxToolBar;
 class wxWebView;
+class wxWebViewEvent;
+class wxScrollEvent;
+class wxUpdateUIEvent;
 
 class LetterloomMainFrame : public wxFrame {
  public:
@@ -65,6 +69,14 @@ class LetterloomMainFrame : public wxFrame {
     ID_MENUITEM_HELP = 10002,
     ID_MENUITEM_SHOWDAILYTIPS = 10095,
     ID_MENUITEM_ABOUT = wxID_ABOUT,
+    // Not the toolkit's own undo and redo ids: a focused text field would
+    // take those for its own editing.
+    ID_MENUITEM_UNDO = 10120,
+    ID_MENUITEM_REDO = 10121,
+    ID_MENU_RECENT = 10129,
+    ID_MENUITEM_RECENT_FIRST = 10130,  // one id per entry, up to 8
+    ID_MENUITEM_RECENT_LAST = 10137,
+    ID_MENUITEM_CLEAR_RECENT = 10138,
 
     ID_TOOL_NEW = 20002,
     ID_TOOL_OPEN = 20004,
@@ -103,6 +115,9 @@ class LetterloomMainFrame : public wxFrame {
     ID_UNDERLINE_CHECKBOX = 10088,
     ID_OPACITY_SLIDER = 10080,
     ID_BACKGROUNDCOLOR = 10084,
+    ID_TEXTTRANSFORM_CHOICE = 10112,
+    ID_LETTERSPACING = 10113,
+    ID_LINEHEIGHT = 10114,
 
     ID_EFFECTS_PANEL = 10064,
     ID_EFFECTS_SCROLLEDWINDOW = 10076,
@@ -132,7 +147,16 @@ class LetterloomMainFrame : public wxFrame {
     ID_GLOW_STRENGTH = 10063,
     ID_BLUR_CHECKBOX = 10046,
     ID_BLUR_HBLUR = 10048,
-    ID_BLUR_VBLUR = 10049
+    ID_BLUR_VBLUR = 10049,
+    ID_BLUR_QUALITY = 10115,
+    ID_DROPSHADOW_QUALITY = 10116,
+    ID_GLOW_QUALITY = 10117,
+    ID_BEVEL_QUALITY = 10118,
+    // The buttons that fold a filter group away and back.
+    ID_DROPSHADOW_FOLD = 10140,
+    ID_BEVEL_FOLD = 10141,
+    ID_GLOW_FOLD = 10142,
+    ID_BLUR_FOLD = 10143
   };
 
   LetterloomMainFrame(const wxString& title, const wxSize& size);
@@ -155,6 +179,10 @@ class LetterloomMainFrame : public wxFrame {
 
  private:
   void CreateMenus();
+  // A menu shortcut typed anywhere in the window runs its command, before
+  // the focused control can take the keys for its own (a list takes Ctrl+N
+  // to move down).
+  void OnShortcutKey(wxKeyEvent& event);
   void CreateTools();
   wxSizer* CreateEffectGroups(wxWindow* parent);
   void LoadArchiveImages();
@@ -170,6 +198,25 @@ class LetterloomMainFrame : public wxFrame {
   void OnMenuitemExporteffectClick(wxCommandEvent& event);
   void OnFlashPlayerEraseBackground(wxEraseEvent& event);
   void OnTagListboxLeftUp(wxMouseEvent& event);
+
+  // ---- Filter groups that fold away (letterloommainframe.cpp) ----
+ public:
+  enum FilterGroupIndex { kDropShadowGroup, kBevelGroup, kGlowGroup, kBlurGroup, kFilterGroups };
+  bool IsFilterGroupOpen(int group) const;
+  void SetFilterGroupOpen(int group, bool open);
+
+ private:
+  struct FilterGroup {
+    wxStaticBoxSizer* box = nullptr;
+    wxSizer* settings = nullptr;  // everything below the group's on/off box
+    wxButton* fold = nullptr;
+    bool open = true;
+  };
+  // The group's static box with its on/off box and fold button on top.
+  FilterGroup& AddFilterGroup(wxSizer* into, int group, int foldId, wxCheckBox*& enable,
+                              int enableId, const wxString& label);
+  void OnFoldFilterGroup(wxCommandEvent& event);
+  std::array<FilterGroup, kFilterGroups> m_filterGroups;
 
   // ---- Editing: controls and lists hand their values to the core
   //      (letterloommainframe_editing.cpp) ----
@@ -215,6 +262,18 @@ class LetterloomMainFrame : public wxFrame {
   void OnGlowHBlur(wxCommandEvent& event);
   void OnGlowVBlur(wxCommandEvent& event);
   void OnGlowStrength(wxCommandEvent& event);
+  void OnQualityChoice(wxCommandEvent& event);
+  void OnTextTransformChoice(wxCommandEvent& event);
+  void OnLetterSpacing(wxCommandEvent& event);
+  void OnLineHeight(wxCommandEvent& event);
+  // Puts the value in force back into a number field the user leaves.
+  void OnNumberBoxKillFocus(wxFocusEvent& event);
+  // Up and Down step a number field's value.
+  void OnNumberBoxKey(wxKeyEvent& event);
+  void OnFontsizecomboboxEnter(wxCommandEvent& event);
+  // Tells the user the size box's number is outside the sizes that can be
+  // drawn, and puts the size in force back. True when it did.
+  bool RefuseSizeOutOfRange();
   void OnTagListboxSelected(wxCommandEvent& event);
   void OnFontListboxSelected(wxCommandEvent& event);
   void OnFontListboxLeftUp(wxMouseEvent& event);
@@ -238,10 +297,6 @@ class LetterloomMainFrame : public wxFrame {
   // One line per tag that waits for a font that is not installed:
   // "<h2>: Old Style (Type House)". Empty when none waits.
   static wxString DescribeTagsWithMissingFonts();
-  // Opens the project file at `path` in place of the current project and
-  // tells the user how it went, as File > Open does after its file dialog.
-  // Returns the core's result.
-  int OpenProjectFile(const wxString& path);
 
  private:
   void ConnectProjectCommands();
@@ -261,6 +316,50 @@ class LetterloomMainFrame : public wxFrame {
   // save dialog.
   void ShowHowToAddDialog();
 
+  // ---- Undo and redo (letterloommainframe_undo.cpp) ----
+  void ConnectUndoCommands();
+  void OnUndo(wxCommandEvent& event);
+  void OnRedo(wxCommandEvent& event);
+  void OnUpdateUndo(wxUpdateUIEvent& event);
+  void OnUpdateRedo(wxUpdateUIEvent& event);
+  // A slider grabbed by the mouse opens one undo step until it is let go.
+  void OnSliderGrabbed(wxScrollEvent& event);
+  void OnSliderReleased(wxScrollEvent& event);
+  void BeginSliderDrag();
+  void EndSliderDrag();
+  bool m_sliderDragging = false;
+
+  // ---- Recent projects (letterloommainframe_recent.cpp) ----
+ public:
+  // Puts a stored or opened project first in the File menu's recent list.
+  void RememberRecentProject(const wxString& path);
+  // Opens the project file at `path` in place of the current project and
+  // tells the user how it went in one box, as File > Open does after its
+  // save question and file dialog. Returns the core's result.
+  int OpenProjectFile(const wxString& path);
+  // The result box of an open, or the text that a summary shows for it.
+  void ReportOpenResult(int result, const wxString& path);
+
+ private:
+  void RebuildRecentMenu();
+  // Takes projects whose files are gone off the list and says which.
+  void RemoveMissingRecentProjects();
+  void OnRecentProject(wxCommandEvent& event);
+  void OnClearRecentProjects(wxCommandEvent& event);
+  wxMenu* m_recentMenu = nullptr;
+
+  // ---- Drag and drop (letterloommainframe_drop.cpp) ----
+ public:
+  // Handles files dropped on the window in one go: fonts are imported,
+  // effects imported, a project opened (after the save question); one
+  // message sums up what happened.
+  void OpenDroppedFiles(const wxArrayString& files);
+
+ private:
+  void InstallDropTargets();
+  // A file dropped on the preview makes the browser navigate to it: that is
+  // taken as a drop, and the preview stays where it is.
+  void OnPreviewNavigating(wxWebViewEvent& event);
   // ---- The two deliveries: the sIFR kit or web fonts by CSS alone
   //      (letterloommainframe_delivery.cpp) ----
   // The row above the preview that chooses which delivery draws it, set as
@@ -277,10 +376,6 @@ class LetterloomMainFrame : public wxFrame {
   // The tag list's context menu: "Add tag", then the delete and rename items
   // naming the selected tag. Shown by the right-button handler.
   std::unique_ptr<wxMenu> CreateTagContextMenu();
-  // Imports font files with a progress dialog that can stop the import
-  // (the window stays responsive while fonts are made into movies), then
-  // reports the files that could not be imported.
-  void ImportFontFiles(const wxArrayString& paths);
 
  private:
   // Routes the menu items, tools, buttons and the context menu to the handlers.
@@ -351,10 +446,16 @@ class LetterloomMainFrame : public wxFrame {
   CTextSlider* m_glowHBlur = nullptr;
   CTextSlider* m_glowVBlur = nullptr;
   CTextSlider* m_glowStrength = nullptr;
-  wxBoxSizer* m_blurGroup = nullptr;
+  wxChoice* m_dropShadowQuality = nullptr;
+  wxChoice* m_bevelQuality = nullptr;
+  wxChoice* m_glowQuality = nullptr;
   wxCheckBox* m_blur = nullptr;
-  wxSlider* m_blurHBlur = nullptr;
-  wxSlider* m_blurVBlur = nullptr;
+  CTextSlider* m_blurHBlur = nullptr;
+  CTextSlider* m_blurVBlur = nullptr;
+  wxChoice* m_blurQuality = nullptr;
+  wxChoice* m_textTransform = nullptr;
+  wxTextCtrl* m_letterSpacing = nullptr;
+  wxTextCtrl* m_lineHeight = nullptr;
   // Labels drawn in the small font (style, background and filter grids).
   std::vector<wxWindow*> m_smallLabels;
 

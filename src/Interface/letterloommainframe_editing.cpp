@@ -11,15 +11,19 @@
 #include <wx/textctrl.h>
 #include <wx/webview.h>
 
-#include <climits>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "Interface/letterloommainframe.h"
 #include "Library/CustomControls/FontListBox.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
+#include "Interface/MessageSets.h"
+#include "Interface/NumberText.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
 #include "platform/KeyState.h"
+#include "style/ValueText.h"
 #include "trace/TraceSystem.h"
 
 namespace {
@@ -28,12 +32,26 @@ wxString ColourText(const wxColour& colour) {
   return wxString::Format("#%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue());
 }
 
-// The size box's text as a whole decimal number; false for anything else.
-bool ReadWholeNumber(const wxString& text, int& number) {
-  long value = 0;
-  if (text.empty() || !text.ToLong(&value, 10) || value < INT_MIN || value > INT_MAX) return false;
-  number = static_cast<int>(value);
-  return true;
+
+bool DrawableSize(int size) {
+  return size >= FontProperties::kMinSize && size <= FontProperties::kMaxSize;
+}
+
+// A number box's text colour while its number is not applied.
+const wxColour kRefusedNumberColour(200, 0, 0);
+
+void MarkRefused(wxWindow* box, bool refused) {
+  const wxColour colour = refused ? kRefusedNumberColour : wxNullColour;
+  if (box->GetForegroundColour() != colour) box->SetForegroundColour(colour);
+}
+
+// A number box's value when it reads as a number in the range.
+bool ReadNumberBox(wxTextCtrl* box, float minimum, float maximum, float& value) {
+  double number = 0;
+  const bool usable = ReadDecimal(box->GetValue(), number) && number >= minimum && number <= maximum;
+  MarkRefused(box, !usable);
+  if (usable) value = static_cast<float>(number);
+  return usable;
 }
 
 }  // namespace
@@ -64,6 +82,16 @@ void LetterloomMainFrame::ConnectEditingHandlers() {
   Bind(wxEVT_CHOICE, &LetterloomMainFrame::OnFontAlignmentChoiceSelected, this,
        ID_ALIGNMENT_CHOICE);
   Bind(wxEVT_CHOICE, &LetterloomMainFrame::OnBevelFilterTypeChoice, this, ID_BEVEL_TYPE);
+  Bind(wxEVT_CHOICE, &LetterloomMainFrame::OnTextTransformChoice, this, ID_TEXTTRANSFORM_CHOICE);
+  for (int id : {ID_BLUR_QUALITY, ID_DROPSHADOW_QUALITY, ID_GLOW_QUALITY, ID_BEVEL_QUALITY})
+    Bind(wxEVT_CHOICE, &LetterloomMainFrame::OnQualityChoice, this, id);
+  Bind(wxEVT_TEXT, &LetterloomMainFrame::OnLetterSpacing, this, ID_LETTERSPACING);
+  Bind(wxEVT_TEXT, &LetterloomMainFrame::OnLineHeight, this, ID_LINEHEIGHT);
+  for (wxTextCtrl* field : {m_letterSpacing, m_lineHeight}) {
+    field->Bind(wxEVT_KILL_FOCUS, &LetterloomMainFrame::OnNumberBoxKillFocus, this);
+    field->Bind(wxEVT_KEY_DOWN, &LetterloomMainFrame::OnNumberBoxKey, this);
+  }
+  Bind(wxEVT_TEXT_ENTER, &LetterloomMainFrame::OnFontsizecomboboxEnter, this, ID_FONTSIZE_COMBOBOX);
 
   const auto colour = [this](void (LetterloomMainFrame::*handler)(wxColourPickerEvent&), int id) {
     Bind(wxEVT_COLOURPICKER_CHANGED, handler, this, id);
@@ -127,13 +155,38 @@ void LetterloomMainFrame::ChangeStyle(const wxString& traceText,
 void LetterloomMainFrame::ApplySizeBoxText(wxCommandEvent& event) {
   const wxString text = m_fontSize->GetValue();
   int size = 0;
-  if (!ReadWholeNumber(text, size)) {
+  const bool number = ReadWholeNumber(text, size);
+  // A number outside the drawable sizes is shown in red and not applied;
+  // leaving the box says why.
+  MarkRefused(m_fontSize, number && !DrawableSize(size));
+  if (!number || !DrawableSize(size)) {
     TRACE_MSG(TS_MESSAGE, "Font size control changed to: " + text);
     event.Skip();
     return;
   }
   ChangeStyle("Font size control changed to: " + text,
               [size](FontProperties& style) { style.size = size; }, event);
+}
+
+bool LetterloomMainFrame::RefuseSizeOutOfRange() {
+  int size = 0;
+  if (!ReadWholeNumber(m_fontSize->GetValue(), size) || DrawableSize(size)) return false;
+  FontProperties style;
+  CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
+  m_fontSize->ChangeValue(wxString::Format("%d", style.size));
+  MarkRefused(m_fontSize, false);
+  ShowMessage(wxString::Format(_("The size must be from %d to %d pixels: larger text cannot be "
+                                 "drawn reliably in a web page, smaller text cannot be read.\n\n"
+                                 "%d is outside that range; the size stays %d."),
+                               FontProperties::kMinSize, FontProperties::kMaxSize, size,
+                               style.size),
+              _("Size"), MessageSet::Notice, this);
+  return true;
+}
+
+void LetterloomMainFrame::OnFontsizecomboboxEnter(wxCommandEvent& event) {
+  RefuseSizeOutOfRange();
+  event.Skip();
 }
 
 void LetterloomMainFrame::OnFontsizecomboboxSelected(wxCommandEvent& event) {
@@ -145,6 +198,14 @@ void LetterloomMainFrame::OnFontsizecomboboxUpdated(wxCommandEvent& event) {
 }
 
 void LetterloomMainFrame::OnFontsizecomboboxKillFocus(wxFocusEvent& event) {
+  // The message waits until the focus has moved on: a box shown while it
+  // moves would take the focus along.
+  int typed = 0;
+  if (ReadWholeNumber(m_fontSize->GetValue(), typed) && !DrawableSize(typed)) {
+    CallAfter([this] { RefuseSizeOutOfRange(); });
+    event.Skip();
+    return;
+  }
   FontProperties style;
   CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
   const wxString size = wxString::Format("%d", style.size);
@@ -365,6 +426,95 @@ void LetterloomMainFrame::OnGlowStrength(wxCommandEvent& event) {
   const int value = m_glowStrength->GetValue();
   ChangeStyle(wxString::Format("Glow filter strength set to: %d", value),
               [value](FontProperties& style) { style.glow.strength = value; }, event);
+}
+
+// ---- Filter quality and typography ----
+
+void LetterloomMainFrame::OnQualityChoice(wxCommandEvent& event) {
+  const int id = event.GetId();
+  const int stored = static_cast<wxChoice*>(FindWindow(id))->GetSelection();
+  if (stored == wxNOT_FOUND) {
+    event.Skip();
+    return;
+  }
+  const char* filter = id == ID_BLUR_QUALITY         ? "Blur"
+                       : id == ID_DROPSHADOW_QUALITY ? "Drop shadow"
+                       : id == ID_GLOW_QUALITY       ? "Glow"
+                                                     : "Bevel";
+  ChangeStyle(wxString::Format("%s filter quality set to: %d", filter, stored),
+              [id, stored](FontProperties& style) {
+                if (id == ID_BLUR_QUALITY) style.blur.quality = stored;
+                else if (id == ID_DROPSHADOW_QUALITY) style.dropshadow.quality = stored;
+                else if (id == ID_GLOW_QUALITY) style.glow.quality = stored;
+                else style.bevel.quality = stored;
+              },
+              event);
+}
+
+void LetterloomMainFrame::OnTextTransformChoice(wxCommandEvent& event) {
+  const int transform = m_textTransform->GetSelection();
+  ChangeStyle(wxString::Format("Text transform changed to: %d", transform),
+              [transform](FontProperties& style) { style.texttransform = transform; }, event);
+}
+
+void LetterloomMainFrame::OnLetterSpacing(wxCommandEvent& event) {
+  float spacing = 0;
+  const wxString text = "Letter spacing set to: " + m_letterSpacing->GetValue();
+  if (!ReadNumberBox(m_letterSpacing, FontProperties::kMinLetterSpacing,
+                     FontProperties::kMaxLetterSpacing, spacing)) {
+    TRACE_MSG(TS_MESSAGE, text);
+    event.Skip();
+    return;
+  }
+  ChangeStyle(text, [spacing](FontProperties& style) { style.letterspacing = spacing; }, event);
+}
+
+void LetterloomMainFrame::OnLineHeight(wxCommandEvent& event) {
+  float height = 0;
+  const wxString text = "Line height set to: " + m_lineHeight->GetValue();
+  if (!ReadNumberBox(m_lineHeight, FontProperties::kMinLineHeight, FontProperties::kMaxLineHeight,
+                     height)) {
+    TRACE_MSG(TS_MESSAGE, text);
+    event.Skip();
+    return;
+  }
+  ChangeStyle(text, [height](FontProperties& style) { style.lineheight = height; }, event);
+}
+
+void LetterloomMainFrame::OnNumberBoxKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  auto* field = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+  if ((key != WXK_UP && key != WXK_DOWN) || !field) {
+    event.Skip();
+    return;
+  }
+  FontProperties style;
+  CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
+  const bool spacing = field == m_letterSpacing;
+  const float step = spacing ? 0.5f : 0.05f;
+  const float lowest = spacing ? FontProperties::kMinLetterSpacing : FontProperties::kMinLineHeight;
+  const float highest = spacing ? FontProperties::kMaxLetterSpacing : FontProperties::kMaxLineHeight;
+  float value = (spacing ? style.letterspacing : style.lineheight) + (key == WXK_UP ? step : -step);
+  // Steps land on whole multiples of the step, inside the range.
+  value = std::round(value / step) * step;
+  value = std::min(highest, std::max(lowest, value));
+  // Typed as the user would: the field's own change handler applies it.
+  field->SetValue(ValueText::FromDecimal(value, 2));
+  field->SetInsertionPointEnd();
+}
+
+void LetterloomMainFrame::OnNumberBoxKillFocus(wxFocusEvent& event) {
+  FontProperties style;
+  CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
+  // Whatever could not be applied gives way to the value in force.
+  for (auto [box, value] : {std::make_pair(m_letterSpacing, style.letterspacing),
+                            std::make_pair(m_lineHeight, style.lineheight)}) {
+    MarkRefused(box, false);
+    double shown = 0;
+    if (!ReadDecimal(box->GetValue(), shown) || static_cast<float>(shown) != value)
+      box->ChangeValue(ValueText::FromDecimal(value, 2));
+  }
+  event.Skip();
 }
 
 // ---- Lists, effect choice, sample text, browser size ----

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "Interface/DialogFolders.h"
 #include "Interface/MessageSets.h"
 #include "Interface/addsifrtohtmldialog.h"
 #include "Interface/dailytipdialog.h"
@@ -20,23 +21,44 @@
 
 namespace {
 
-// The project file dialogs: an empty default folder and file name.
+// The project file dialogs: in the folder of the last project file chosen,
+// without a default file name.
 int AskForProjectFile(wxWindow* parent, const wxString& title, long style, wxString& path) {
   Platform::FileDialogRequest request;
   request.message = title;
   request.wildcard = "*.xml";
   request.style = style;
+  request.defaultDir = StartFolder(DialogFolder::Project);
   wxArrayString paths;
   const int result = Platform::GetDialogs().FileDialog(parent, request, paths);
   path = paths.empty() ? wxString() : paths[0];
   // An OK without a file name cannot be acted on: it counts as a cancel.
   if (result == wxID_OK && path.empty()) return wxID_CANCEL;
+  if (result == wxID_OK) RememberFolder(DialogFolder::Project, path);
   return result;
 }
 
 // A message followed, after an empty line, by what the core said went wrong.
 wxString WithReason(const wxString& message, const wxString& reason) {
   return reason.empty() ? message : message + "\n\n" + reason;
+}
+
+// Tells the user when a preview could not be shown, and why.
+void ReportPreview(wxWindow* parent, int result) {
+  if (result >= 0) return;
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  if (result == LL_ERR_BROWSER_NOT_STARTED) {
+    ShowMessage(_("The web browser could not be started to show the preview.\n\nThe preview is "
+                  "ready: open this address in a web browser yourself:\n") +
+                    core->GetBrowserPreviewURL(),
+                _("Preview"), MessageSet::Notice, parent);
+  } else if (result == LL_ERR_CANNOT_WRITE) {
+    ShowMessage(WithReason(_("Unable to write the preview."), core->GetLastSaveFailure()),
+                _("Unexpected error"), MessageSet::Error, parent);
+  } else {
+    ShowMessage(_("The preview could not be started: the local web server did not come up."),
+                _("Preview"), MessageSet::Error, parent);
+  }
 }
 
 // The manual, relative to the program's folder (the working folder).
@@ -66,6 +88,12 @@ void LetterloomMainFrame::ConnectProjectCommands() {
   command(&LetterloomMainFrame::OnMenuitemShowdailytipsClick, {ID_MENUITEM_SHOWDAILYTIPS});
   command(&LetterloomMainFrame::OnAboutClick, {ID_MENUITEM_ABOUT});
   command(&LetterloomMainFrame::OnSaveToolClick, {ID_TOOL_SAVE});
+  Bind(wxEVT_MENU, &LetterloomMainFrame::OnRecentProject, this, ID_MENUITEM_RECENT_FIRST,
+       ID_MENUITEM_RECENT_LAST);
+  command(&LetterloomMainFrame::OnClearRecentProjects, {ID_MENUITEM_CLEAR_RECENT});
+  RebuildRecentMenu();
+  // Told once the window is up, not while it is being made.
+  CallAfter([this] { RemoveMissingRecentProjects(); });
 }
 
 int LetterloomMainFrame::SaveProject(bool chooseFile, bool askFirst, bool overwrite) {
@@ -115,6 +143,7 @@ int LetterloomMainFrame::SaveProject(bool chooseFile, bool askFirst, bool overwr
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Some error happened when saving");
   }
 
+  RememberRecentProject(core->GetProjectPath());
   if (chooseFile && wxConfigBase::Get()->ReadBool("showhowtoaddaftersave", true))
     ShowHowToAddDialog();
   TRACE_RETURN(0);
@@ -137,35 +166,6 @@ int LetterloomMainFrame::OpenProject() {
     TRACE_RETURN(0);
   OpenProjectFile(path);
   TRACE_RETURN(0);
-}
-
-int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
-  TRACE_ENTRY();
-  TRACE_MSG(TS_MESSAGE, "Opening project " + path);
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
-  const int result = core->LoadProject(path);
-  if (result == LL_ERR_NOT_OUR_FILE) {
-    ShowMessage(_("Invalid file format"), _("Unable to open"), MessageSet::Error, this);
-  } else if (result == LL_ERR_OLD_PROJECT) {
-    ShowMessage(_("The project you are trying to open was saved with a previous version of "
-                  "Letterloom.\n\nPlease contact Brasswing Software for support."),
-                _("Unable to open"), MessageSet::Error, this);
-  } else if (result < 0) {
-    ShowMessage(_("Unable to load the project."), _("Unable to open"), MessageSet::Error, this);
-  } else if (result == 2 && !core->GetTagsWithMissingFonts().empty()) {
-    ShowMessage(_("These tags use fonts that are not installed:") + "\n\n" +
-                    DescribeTagsWithMissingFonts() + "\n\n" +
-                    _("They stay in the project with their whole style and are stored with it. "
-                      "Install the fonts and they come back."),
-                _("Fonts are missing"), MessageSet::Notice, this);
-  } else if (result == 2) {
-    ShowMessage(_("The project has been loaded with some problems (is any font missing?)"),
-                _("Some errors happened"), MessageSet::Notice, this);
-  } else if (result == 1) {
-    ShowMessage(_("The project has been loaded with some warnings (is any file missing?)"),
-                _("Some warnings happened"), MessageSet::Notice, this);
-  }
-  TRACE_RETURN(result);
 }
 
 wxString LetterloomMainFrame::DescribeTagsWithMissingFonts() {
@@ -215,10 +215,7 @@ void LetterloomMainFrame::OnCloseWindow(wxCloseEvent& event) {
 
 void LetterloomMainFrame::OnMenuPreviewcurrentprojectClick(wxCommandEvent&) {
   TRACE_MSG(TS_MESSAGE, "User requests to have a web browser preview");
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
-  if (core->WebBrowserPreview(wxEmptyString, false) == LL_ERR_CANNOT_WRITE)
-    ShowMessage(WithReason(_("Unable to write the preview."), core->GetLastSaveFailure()),
-                _("Unexpected error"), MessageSet::Error, this);
+  ReportPreview(this, CLetterloomCore::GetInstance()->WebBrowserPreview(wxEmptyString, false));
 }
 
 void LetterloomMainFrame::OnMenuAddtomywebClick(wxCommandEvent&) {
@@ -250,14 +247,16 @@ void LetterloomMainFrame::OnMenuPreviewmywebClick(wxCommandEvent&) {
   request.message = _("Select your web page to preview it");
   request.wildcard = "HTML files (*.html)|*.html|HTM files (*.htm)|*.htm|All files (*.*)|*.*";
   request.style = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+  request.defaultDir = StartFolder(DialogFolder::WebPage);
   wxArrayString paths;
   if (Platform::GetDialogs().FileDialog(this, request, paths) != wxID_OK || paths.empty() ||
       paths[0].empty()) {
     TRACE_MSG(TS_MESSAGE, "Preview has been cancelled");
     return;
   }
+  RememberFolder(DialogFolder::WebPage, paths[0]);
   TRACE_MSG(TS_MESSAGE, wxString::Format("User selects %s", paths[0]));
-  CLetterloomCore::GetInstance()->WebBrowserPreview(paths[0], false);
+  ReportPreview(this, CLetterloomCore::GetInstance()->WebBrowserPreview(paths[0], false));
 }
 
 void LetterloomMainFrame::OnMenuitemHelpClick(wxCommandEvent&) {

@@ -6,11 +6,12 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/progdlg.h>
 
 #include <initializer_list>
 #include <memory>
 
+#include "Interface/DialogFolders.h"
+#include "Interface/ImportFiles.h"
 #include "Interface/MessageSets.h"
 #include "Interface/getnewtagdialog.h"
 #include "Interface/letterloommainframe.h"
@@ -19,31 +20,47 @@
 
 namespace {
 
-// The file dialog of both import commands: several files, with a preview.
+// The file dialog of both import commands: several files, with a preview,
+// in the folder the last files of that kind came from.
 wxArrayString ChooseFilesToImport(wxWindow* parent, const wxString& title,
-                                  const wxString& wildcard) {
+                                  const wxString& wildcard, DialogFolder kind) {
   Platform::FileDialogRequest request;
   request.message = title;
   request.wildcard = wildcard;
   request.style = wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW;
+  request.defaultDir = StartFolder(kind);
   wxArrayString paths;
   // Only the chosen paths count: Cancel leaves none.
   Platform::GetDialogs().FileDialog(parent, request, paths);
+  if (!paths.empty()) RememberFolder(kind, paths[0]);
   return paths;
 }
 
-// A name that is not one of the standard tags is used only after the user
-// agrees to it. True when the command may go on.
+// A name is used only after the user agrees to what will be made of it: a
+// name the cleaning changes is shown as it will be used, and one that is
+// not a standard tag is warned about. True when the command may go on.
 bool ConfirmNonStandardTag(const wxString& name) {
   TRACE_ENTRY();
-  bool agreed = true;
-  if (!CLetterloomCore::GetInstance()->IsAStandardTag(name)) {
-    const wxString warning = wxString::Format(
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  const wxString used = CLetterloomCore::CleanTag(name);
+  wxString asTyped = name.Lower();
+  if (asTyped.StartsWith("<") && asTyped.EndsWith(">")) asTyped = asTyped.Mid(1, asTyped.length() - 2);
+  wxString warning;
+  // An empty result is refused by the core as an invalid name.
+  if (!used.empty() && used != asTyped)
+    warning = wxString::Format(_("Tag names hold only letters and digits, starting with a letter: "
+                                 "\"%s\" will be added as \"%s\"."),
+                               name, used);
+  if (!used.empty() && !core->IsAStandardTag(used)) {
+    if (!warning.empty()) warning += "\n\n";
+    warning += wxString::Format(
         _("%s is not one of the recommended tags for use with Letterloom. You can use it, but "
           "there may be undesired consequences."),
-        name);
-    agreed = ShowMessage(warning, _("Warning"), MessageSet::Proceed, nullptr) == wxOK;
+        used);
   }
+  bool agreed = true;
+  if (!warning.empty())
+    agreed = ShowMessage(warning, _("Warning"), MessageSet::Proceed, nullptr) == wxOK;
   TRACE_RETURN_CODE(agreed ? 1 : 0, agreed ? wxString() : wxString("Non standard tag refused"));
   return agreed;
 }
@@ -55,25 +72,6 @@ void ReportTagError(int result) {
   else if (result == LL_ERR_TAG_EXISTS)
     ShowMessage(_("Tag already exists"), _("Error"), MessageSet::Error, nullptr);
 }
-
-// The import's progress in a dialog with a Cancel button, shown once the
-// first font movie is being made (copying movies and pictures is quick).
-class CImportProgressDialog : public CLetterloomCore::ImportProgress {
- public:
-  explicit CImportProgressDialog(wxWindow* parent) : m_parent(parent) {}
-  bool Update(size_t done, size_t total, const wxString& family) override {
-    const wxString message = wxString::Format(_("Making the font movie of %s"), family);
-    if (!m_dialog)
-      m_dialog = std::make_unique<wxProgressDialog>(
-          _("Importing fonts"), message, static_cast<int>(total), m_parent,
-          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
-    return m_dialog->Update(static_cast<int>(done), message);
-  }
-
- private:
-  wxWindow* m_parent;
-  std::unique_ptr<wxProgressDialog> m_dialog;
-};
 
 }  // namespace
 
@@ -212,10 +210,10 @@ void LetterloomMainFrame::OnSaveEffectButtonClick(wxCommandEvent&) {
 
 void LetterloomMainFrame::OnMenuitemDeleteeffectClick(wxCommandEvent&) {
   TRACE_ENTRY();
-  TRACE_MSG(TS_MESSAGE, wxString::Format("User requests to delete selected effect: %s",
-                                         m_effectChoice->GetStringSelection()));
-  if (ShowMessage(_("Are you sure you want to delete this effect?"), _("Confirm"),
-                  MessageSet::Confirm, nullptr) != wxYES)
+  const wxString chosen = m_effectChoice->GetStringSelection();
+  TRACE_MSG(TS_MESSAGE, wxString::Format("User requests to delete selected effect: %s", chosen));
+  if (ShowMessage(wxString::Format(_("Are you sure you want to delete the effect \"%s\"?"), chosen),
+                  _("Confirm"), MessageSet::Confirm, nullptr) != wxYES)
     TRACE_RETURN_VOID();
 
   CLetterloomCore* core = CLetterloomCore::GetInstance();
@@ -258,9 +256,10 @@ void LetterloomMainFrame::OnMenuitemExporteffectClick(wxCommandEvent&) {
 
   wxString folder;
   Platform::GetDialogs().FolderDialog(
-      this, wxString::Format("Choose a folder for \"%s\" effect:", effect), wxEmptyString, 0,
-      folder);
+      this, wxString::Format("Choose a folder for \"%s\" effect:", effect),
+      StartFolder(DialogFolder::Export), 0, folder);
   if (folder.empty()) TRACE_RETURN_VOID();
+  RememberFolder(DialogFolder::Export, folder);
 
   bool overwrite = false;
   for (;;) {
@@ -301,26 +300,17 @@ void LetterloomMainFrame::OnMenuitemExporteffectClick(wxCommandEvent&) {
 void LetterloomMainFrame::OnMenuitemImporteffectsClick(wxCommandEvent&) {
   TRACE_ENTRY();
   TRACE_MSG(TS_MESSAGE, "User requests to import effects");
-  const wxArrayString paths = ChooseFilesToImport(this, "Choose effect files to import", "*.xml");
+  const wxArrayString paths =
+      ChooseFilesToImport(this, "Choose effect files to import", "*.xml", DialogFolder::Effect);
   if (paths.empty()) {
     TRACE_MSG(TS_MESSAGE, "No files have been choosen");
     TRACE_RETURN_VOID();
   }
 
   // Every file is tried; the user hears about all of them once, at the end.
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
-  wxArrayString imported, failed;
-  for (const wxString& path : paths) {
-    wxString name;
-    if (core->ImportEffect(path, name) < 0) {
-      failed.Add(path);
-      TRACE_MSG(TS_MESSAGE, "Unable to import effect from: " + path);
-    } else {
-      imported.Add(name);
-      TRACE_MSG(TS_MESSAGE,
-                "Effect has been successfully imported from: " + path + " as: " + name);
-    }
-  }
+  const ImportOutcome outcome = ImportEffectFiles(paths);
+  const wxArrayString& imported = outcome.imported;
+  const wxArrayString& failed = outcome.failed;
 
   wxString report =
       imported.size() == 1
@@ -345,32 +335,17 @@ void LetterloomMainFrame::OnMenuitemImportfontsClick(wxCommandEvent&) {
   TRACE_MSG(TS_MESSAGE, "User requests to import fonts");
   const wxArrayString paths = ChooseFilesToImport(
       this, "Choose font files to import",
-      "Font files (*.swf;*.png;*.ttf;*.otf)|*.swf;*.png;*.ttf;*.otf");
+      "Font files (*.swf;*.png;*.ttf;*.otf)|*.swf;*.png;*.ttf;*.otf", DialogFolder::Font);
   if (paths.empty()) {
     TRACE_MSG(TS_MESSAGE, "No files have been choosen");
     TRACE_RETURN_VOID();
   }
-  ImportFontFiles(paths);
-  TRACE_RETURN_VOID();
-}
-
-void LetterloomMainFrame::ImportFontFiles(const wxArrayString& paths) {
-  TRACE_ENTRY();
-  wxArrayString failed;
-  int imported = 0;
-  {
-    // Font files are converted into movies, which takes a moment: the
-    // window stays responsive and the user may stop after any font.
-    CImportProgressDialog progress(this);
-    imported = CLetterloomCore::GetInstance()->ImportFonts(paths, failed, &progress);
-  }
-  if (imported == LL_ERR_USER_CANCELLED) {
+  const ImportOutcome outcome = ImportFontFiles(paths, this);
+  if (outcome.stopped) {
     TRACE_MSG(TS_MESSAGE, "The user stopped the import");
     TRACE_RETURN_VOID();
   }
-  // A refused import (no user font folder) names no file of its own, yet
-  // nothing came in: every chosen file is reported as not imported.
-  if (imported < 0 && failed.empty()) failed = paths;
+  const wxArrayString& failed = outcome.failed;
 
   if (failed.empty()) {
     const wxString done = "All the fonts have been successfully imported.";

@@ -183,6 +183,7 @@ int CLetterloomCore::GetSelectedEffect(wxString& name) {
 int CLetterloomCore::SetSelectedEffect(const wxString& name) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::Effect);
   TRACE_MSG(TS_MESSAGE, "Setting selected effect to: " + name);
   FontProperties style;
   GetSelectedFontProperties(style);
@@ -267,6 +268,8 @@ bool CLetterloomCore::IsInSystemEffectFolder(const wxString& path) const {
 int CLetterloomCore::DeleteEffect(const wxString& name, bool allowSystem) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  // Deleting the selected effect takes its filters off the tag.
+  ChangeRecord record(*this, UndoHistory::Kind::Effect);
   const wxString effect = name.empty() ? m_selectedEffect : name;
   TRACE_MSG(TS_VERBOSE, "Trying to delete effect: " + effect);
 

@@ -298,6 +298,7 @@ int CLetterloomCore::SelectInstalledFont(const wxString& row, bool byMouse, bool
                                          bool downKey) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::Font);
   if (IsFontRow(row)) {
     FontProperties style;
     GetSelectedFontProperties(style);

@@ -142,6 +142,7 @@ int CLetterloomCore::Release() {
   m_selectedTag.clear();
   m_sampleText.clear();
   m_selectedEffect.clear();
+  m_undo.Clear();
 
   m_settingsFilePath.clear();
   m_systemFontFolder.clear();
@@ -153,6 +154,7 @@ int CLetterloomCore::Release() {
   m_browserPreviewPage.clear();
   m_embeddedPreviewPage.clear();
   m_previewURL.clear();
+  m_browserPreviewURL.clear();
   m_kitPreviewURL.clear();
   m_cssPreviewURL.clear();
 

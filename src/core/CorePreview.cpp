@@ -83,7 +83,9 @@ int CLetterloomCore::WebBrowserPreview(const wxString& pagePath, bool embedded) 
   } else {
     if (m_previewShowsCss && !cssUrl.empty()) url = cssUrl;
     TRACE_MSG(TS_MESSAGE, "Previewing with default browser at: " + url);
-    Platform::GetLauncher().OpenAddress(url);
+    m_browserPreviewURL = url;
+    if (!Platform::GetLauncher().OpenAddress(url))
+      TRACE_RETURN(LL_ERR_BROWSER_NOT_STARTED, "The default web browser could not be started");
   }
   TRACE_RETURN(0, "Default browser has been successfully launched for preview");
 }

@@ -1,11 +1,14 @@
 // Project files: starting a new project, storing a project (the project file
 // and the web folder beside it), the preview saves that write the same web
 // output into the temporary folder, and opening a project file again.
+#include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <cctype>
 #include <set>
 
 #include "BuildInfo.h"
@@ -91,6 +94,23 @@ bool IsProjectTag(const CLetterloomCore::TagStyleMap::value_type& entry) {
   return !entry.first.empty() && !entry.second.font.empty();
 }
 
+// Whether a file is there and holds something to parse.
+CLetterloomCore::LoadProblem ReadableXml(const wxString& file) {
+  using Problem = CLetterloomCore::LoadProblem;
+  wxLogNull quiet;
+  if (!wxFileExists(file)) return Problem::Missing;
+  wxFile input;
+  if (!input.Open(file)) return Problem::Unreadable;
+  char buffer[512];
+  for (;;) {
+    const ssize_t count = input.Read(buffer, sizeof(buffer));
+    if (count == wxInvalidOffset) return Problem::Unreadable;
+    if (count == 0) return Problem::Empty;
+    for (ssize_t i = 0; i < count; ++i)
+      if (!std::isspace(static_cast<unsigned char>(buffer[i]))) return Problem::None;
+  }
+}
+
 }  // namespace
 
 // ---- New project ---------------------------------------------------------------
@@ -133,6 +153,8 @@ int CLetterloomCore::NewProject() {
   m_browserPreviewPage.clear();
 
   BuildHTMLForFlash();
+  // Setting up the new project is nothing the user could take back.
+  m_undo.Clear();
   NotifyControlsUpdate();
   NotifyPreviewRefresh();
   TRACE_RETURN(0, "Project has been reseted");
@@ -212,6 +234,51 @@ void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, 
   }
 }
 
+void CLetterloomCore::RemoveUnusedFontFiles(const SaveLayout& layout) {
+  std::set<wxString> used;
+  for (const auto& entry : m_tagStyles)
+    if (IsProjectTag(entry))
+      used.insert(FontNames::BaseName(SifrCode::FontMovieFileName(entry.second)));
+  // A tag waiting for its font still owns its movie.
+  for (const auto& entry : m_tagsWithMissingFonts)
+    used.insert(FontNames::BaseName(SifrCode::FontMovieFileName(entry.second)));
+  // The folders on the way were written without following links; should a
+  // link stand there now, what it points to is none of this project's.
+  // (Without its last separator, or the check would go through the link.)
+  for (const wxString& path : {layout.filesFolder, layout.dataFolder, layout.fontsFolder}) {
+    const wxString folderItself = wxFileName::DirName(path).GetPath();
+    if (!wxFileName::Exists(folderItself, wxFILE_EXISTS_DIR | wxFILE_EXISTS_NO_FOLLOW)) return;
+  }
+  wxDir folder;
+  {
+    wxLogNull quiet;
+    if (!folder.Open(layout.fontsFolder)) return;
+  }
+  // Only what a save puts there: movies, their script copies and their
+  // pictures. Anything else the user keeps in the folder stays.
+  wxArrayString unused;
+  wxString name;
+  for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+       more = folder.GetNext(&name)) {
+    wxString saved = name;
+    const bool script = saved.Lower().EndsWith(".swf" + SifrCode::kMovieScriptSuffix);
+    if (script) saved.RemoveLast(SifrCode::kMovieScriptSuffix.length());
+    const wxString extension = FontNames::Extension(saved).Lower();
+    const bool picture = extension == "png" && !script;
+    if ((extension == "swf" || picture) && !used.count(FontNames::BaseName(saved)))
+      unused.Add(layout.fontsFolder + name);
+  }
+  for (const wxString& file : unused) {
+    wxLogNull quiet;
+    if (wxRemoveFile(file)) {
+      m_lastRemovedFiles.Add(file);
+      TRACE_MSG(TS_MESSAGE, "Removed a font file no tag uses any more: " + file);
+    } else {
+      TRACE_MSG(TS_WARNING, "Unable to remove a font file no tag uses any more: " + file);
+    }
+  }
+}
+
 int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layout,
                                     bool embedded, bool overwrite) {
   TRACE_ENTRY();
@@ -265,6 +332,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   const bool preview = path.empty() || embedded;
   if (preview) overwrite = true;
   m_lastSaveFiles.clear();
+  m_lastRemovedFiles.clear();
   m_lastSaveFailure.clear();
 
   SaveLayout layout = preview ? PreviewLayout(embedded) : StoreLayout(path);
@@ -324,6 +392,8 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
                      layout.relativeDataFolder, layout.cssFileName, layout.samplePageName) != 0)
     TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Error while saving XML project file");
   m_lastSaveFiles.Add(layout.projectFile);
+  // Only once the store is complete: a failed one leaves the folder as it was.
+  RemoveUnusedFontFiles(layout);
 
   m_projectPath = layout.projectFile;
   m_projectName = layout.projectName;
@@ -423,6 +493,7 @@ int CLetterloomCore::LoadProject(const wxString& path) {
     }
   }
   BuildHTMLForFlash();
+  m_undo.Clear();
   NotifyControlsUpdate();
   NotifyPreviewRefresh();
   TRACE_MSG(TS_MESSAGE, "Project successfully loaded");
@@ -464,20 +535,28 @@ void CLetterloomCore::RestoreTagsWithInstalledFonts() {
 
 int CLetterloomCore::ReadProjectFile(const wxString& file, ProjectFileContents& contents) {
   TRACE_ENTRY();
+  m_lastLoadProblem = ReadableXml(file);
   wxXmlDocument document;
-  {
+  if (m_lastLoadProblem == LoadProblem::None) {
     wxLogNull quiet;
-    if (!wxFileExists(file) || !document.Load(file))
-      TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "Unable to create the XML object");
+    if (!document.Load(file)) m_lastLoadProblem = LoadProblem::NotXml;
   }
+  if (m_lastLoadProblem != LoadProblem::None)
+    TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "Unable to create the XML object");
   const wxXmlNode* root = document.GetRoot();
+  m_lastLoadProblem = LoadProblem::NotAProject;
   if (!root) TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "No root in this file");
-  if (root->GetName() == kOldRootName)
+  if (root->GetName() == kOldRootName) {
+    m_lastLoadProblem = LoadProblem::OldFormat;
     TRACE_RETURN(LL_ERR_OLD_PROJECT,
                  "This project has been saved with an old and incompatible version of Letterloom");
-  if (root->GetName() != kRootName)
+  }
+  if (root->GetName() != kRootName) {
+    if (root->GetName() == EffectFile::kRootName) m_lastLoadProblem = LoadProblem::EffectFile;
     TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "This is not a Letterloom project");
+  }
 
+  m_lastLoadProblem = LoadProblem::Incomplete;
   const wxXmlNode* project = FirstElement(root);
   if (!project || !project->GetAttribute("projectname", &contents.projectName))
     TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "No projects in this file");
@@ -540,7 +619,11 @@ int CLetterloomCore::ReadProjectFile(const wxString& file, ProjectFileContents& 
   if (filesMissing) TRACE_MSG(TS_WARNING, "Some files are missing");
   if (fontsUnavailable) TRACE_MSG(TS_ERROR, "Some fonts are not available");
 
-  if (!FirstElement(tags)) TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "No tags in this project");
+  if (!FirstElement(tags)) {
+    m_lastLoadProblem = LoadProblem::NoTags;
+    TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "No tags in this project");
+  }
+  m_lastLoadProblem = LoadProblem::None;
   for (const wxXmlNode* element = FirstElement(tags); element; element = NextElement(element)) {
     const wxString tag = element->GetName();
     FontProperties style;
@@ -566,4 +649,22 @@ int CLetterloomCore::ReadProjectFile(const wxString& file, ProjectFileContents& 
   if (fontsUnavailable) TRACE_RETURN(2, "Some errors happened while loading");
   if (filesMissing) TRACE_RETURN(1, "Some warnings happened while loading");
   TRACE_RETURN(0);
+}
+
+// ---- Telling files apart -----------------------------------------------------
+
+CLetterloomCore::FileKind CLetterloomCore::KindOfFile(const wxString& path) {
+  const wxString extension = FontNames::Extension(FontNames::LastComponent(path)).Lower();
+  if (extension == "ttf" || extension == "otf" || extension == "swf") return FileKind::Font;
+  if (extension == "png") return FileKind::FontPreview;
+  if (extension != "xml") return FileKind::Other;
+  wxXmlDocument document;
+  {
+    wxLogNull quiet;
+    if (!wxFileExists(path) || !document.Load(path) || !document.GetRoot()) return FileKind::Other;
+  }
+  const wxString root = document.GetRoot()->GetName();
+  if (root == kRootName) return FileKind::Project;
+  if (root == EffectFile::kRootName) return FileKind::Effect;
+  return FileKind::Other;
 }

@@ -64,6 +64,7 @@ int CLetterloomCore::GetUnusedTagList(wxArrayString& tags) {
 int CLetterloomCore::AddNewTag(wxString& name, bool select) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::AddTag);
   name = CleanTag(name);
   if (name.empty()) TRACE_RETURN(LL_ERR_INVALID_TAG, "Invalid tag name");
   const wxString lower = name.Lower();
@@ -90,6 +91,7 @@ int CLetterloomCore::AddNewTag(wxString& name, bool select) {
 int CLetterloomCore::RemoveTag(const wxString& name) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::DeleteTag);
   size_t count = 0;
   for (const auto& entry : m_tagStyles)
     if (IsProjectTag(entry)) ++count;
@@ -113,6 +115,7 @@ int CLetterloomCore::RemoveTag(const wxString& name) {
 int CLetterloomCore::RenameTag(const wxString& oldName, const wxString& newName) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::RenameTag);
   const wxString oldTag = CleanTag(oldName);
   wxString newTag = CleanTag(newName);
   const int added = AddNewTag(newTag, false);
@@ -150,6 +153,7 @@ int CLetterloomCore::GetSelectedFontProperties(FontProperties& style) {
 int CLetterloomCore::SetCurrentFontProperties(const FontProperties& style) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::Style);
   ApplyCurrentStyle(style, true);
   TRACE_RETURN(0);
 }
@@ -197,6 +201,7 @@ void CLetterloomCore::ApplyCurrentStyle(const FontProperties& style, bool change
 int CLetterloomCore::SetUserText(const wxString& text) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  ChangeRecord record(*this, UndoHistory::Kind::Typing);
   m_sampleText = text;
   if (!m_embeddedPreviewPage.empty()) SaveProject(wxString(), true, true);
   NotifyPreviewRefresh();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/UndoHistory.h"
 #include "core/WebFontCache.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
@@ -75,6 +76,21 @@ class CLetterloomCore {
   int SetUserText(const wxString& text);
   int GetUserText(wxString& text);
 
+  // ---- Undo and redo -------------------------------------------------------
+  // Every change of the project (styles, fonts, effects, tags and the sample
+  // text) can be taken back and done again. A new or opened project starts
+  // with an empty history.
+  const UndoHistory& GetUndoHistory() const { return m_undo; }
+  // Takes the last change back (or does it again); the window and the
+  // preview follow, and a step that changes the project file's content marks
+  // the project unsaved. 0, or LL_ERR_GENERAL when there is nothing to do.
+  int Undo();
+  int Redo();
+  // Every change between the two calls becomes one step, as when the user
+  // drags a slider from grip to release.
+  int BeginUndoGroup();
+  int EndUndoGroup();
+
   // ---- sIFR code generation ------------------------------------------------
   // With `embedded` only the selected tag takes part, presented as an h1.
   int GetHTMLSnippet(wxString& text, bool embedded);
@@ -103,8 +119,12 @@ class CLetterloomCore {
   // Without one: the project as a preview save writes it (embedded: the
   // selected tag only). The embedded preview's address becomes the preview
   // URL; any other opens in the default browser. 0, LL_ERR_GENERAL (no server
-  // thread or port, or no page) or LL_ERR_CANNOT_WRITE (the preview save failed).
+  // thread or port, or no page), LL_ERR_CANNOT_WRITE (the preview save failed)
+  // or LL_ERR_BROWSER_NOT_STARTED (the page is served, but no browser came up
+  // to show it: GetBrowserPreviewURL has its address).
   int WebBrowserPreview(const wxString& pagePath, bool embedded);
+  // The address the last preview in the default browser was served at.
+  wxString GetBrowserPreviewURL() const { return m_browserPreviewURL; }
   // Records the size of the window's preview area and asks for a refresh.
   int SetFlashPlayerSize(int width, int height);
   // The preview content step: an empty sample text becomes a single space.
@@ -130,6 +150,24 @@ class CLetterloomCore {
   // list and the generated code, every store writes them back, and they
   // join the tags again once their font is installed.
   const TagStyleMap& GetTagsWithMissingFonts() const { return m_tagsWithMissingFonts; }
+  // Why the last LoadXMLProject failed; None after one that did not.
+  enum class LoadProblem {
+    None,
+    Missing,      // no such file
+    Unreadable,   // the file cannot be opened
+    Empty,        // nothing in it
+    NotXml,       // not well-formed XML
+    OldFormat,    // the earlier, incompatible project format
+    EffectFile,   // an effect file, not a project
+    NotAProject,  // XML of something else
+    Incomplete,   // a project file without its project, tags or files
+    NoTags        // a project without a single tag
+  };
+  LoadProblem GetLastLoadProblem() const { return m_lastLoadProblem; }
+  // What a dropped or chosen file is, judged by its name (fonts) or by the
+  // root element of its XML (projects, effects).
+  enum class FileKind { Font, FontPreview, Project, Effect, Other };
+  static FileKind KindOfFile(const wxString& path);
   // With a path and `embedded` false: stores the project file (".xml" added
   // when missing) and its files folder beside it. With an empty path or
   // `embedded`: a preview save into a preview folder of the temporary folder
@@ -145,6 +183,9 @@ class CLetterloomCore {
                      const wxString& cssFileName, const wxString& samplePageFileName);
   // Every file the last save wrote or copied, in the order written.
   const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
+  // Every file the last store removed (font movies and pictures that no tag
+  // uses any more).
+  const wxArrayString& GetLastRemovedFiles() const { return m_lastRemovedFiles; }
   // What made the last save fail, naming the file or folder ("path: reason");
   // empty after a save that worked.
   const wxString& GetLastSaveFailure() const { return m_lastSaveFailure; }
@@ -297,6 +338,30 @@ class CLetterloomCore {
   // Lets the tests set up what project files and new projects will provide.
   friend class CoreTestAccess;
 
+  // ---- Undo state ----------------------------------------------------------
+  // Records what the project change made during its lifetime did as one undo
+  // step. A change made inside another (an effect applying its style) is part
+  // of the outer one.
+  class ChangeRecord {
+   public:
+    ChangeRecord(CLetterloomCore& core, UndoHistory::Kind kind);
+    ~ChangeRecord();
+    ChangeRecord(const ChangeRecord&) = delete;
+    ChangeRecord& operator=(const ChangeRecord&) = delete;
+
+   private:
+    CLetterloomCore& m_core;
+    UndoHistory::Kind m_kind;
+    bool m_outermost;
+    ProjectState m_before;
+  };
+  ProjectState CaptureProject() const;
+  // Puts a state from the history back and shows it, as a selection would.
+  void RestoreProject(const ProjectState& state, bool changesProject);
+
+  UndoHistory m_undo;
+  int m_changeDepth = 0;
+
   TagStyleMap m_tagStyles;
   TagStyleMap m_tagsWithMissingFonts;
   wxString m_selectedTag;
@@ -311,6 +376,7 @@ class CLetterloomCore {
   int m_previewWidth = 0;
   int m_previewHeight = 0;
   bool m_embeddedPreviewWanted = true;
+  wxString m_browserPreviewURL;
 
   // ---- Project files state -------------------------------------------------
   // The names and folders of one save (see SaveProject).
@@ -357,6 +423,9 @@ class CLetterloomCore {
   void TakeProjectFile(const ProjectFileContents& contents);
   // Moves the tags whose font has come back from waiting among the tags.
   void RestoreTagsWithInstalledFonts();
+  // Removes the font movies (and their pictures) of the fonts folder that no
+  // tag of the project uses any more.
+  void RemoveUnusedFontFiles(const SaveLayout& layout);
   // Writes the web fonts of the tags' movies, webfonts.css and the page drawn
   // by it through `writer`; the embedded preview gets TrueType fonts only
   // (WOFF2 is slow to make and the preview is rewritten after every edit).
@@ -364,7 +433,9 @@ class CLetterloomCore {
   void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
 
   wxArrayString m_lastSaveFiles;
+  wxArrayString m_lastRemovedFiles;
   wxString m_lastSaveFailure;
+  LoadProblem m_lastLoadProblem = LoadProblem::None;
   // The run's own preview folder and the writer that keeps it up to date;
   // both go at Release, the folder with everything in it.
   std::unique_ptr<PrivateFolder> m_previewFolder;

@@ -9,6 +9,7 @@ using namespace StyleXml;
 using ValueText::FromBool;
 using ValueText::FromColour;
 using ValueText::FromInt;
+using ValueText::FromReal;
 
 namespace {
 // Off in both counts as equal; otherwise every field, the flag included.
@@ -36,6 +37,11 @@ wxXmlNode* FontProperties::WriteXml(wxXmlNode* parent, const wxString& name,
     element->AddAttribute("stroked", FromBool(stroked));
     // The file format has always spelt the underline flag this way.
     element->AddAttribute("undestroked", FromBool(underline));
+    // Added later: readers that do not know them skip them, and files
+    // without them read as the defaults.
+    element->AddAttribute("letterspacing", FromReal(letterspacing));
+    element->AddAttribute("lineheight", FromReal(lineheight));
+    element->AddAttribute("texttransform", FromInt(texttransform));
   }
   // Each lands in front of the previous one: the file lists bevel, glow,
   // dropshadow, blur.
@@ -62,6 +68,9 @@ bool FontProperties::ReadXml(const wxXmlNode* element, bool effectOnly) {
     ReadBool(element, "italic", italic);
     ReadBool(element, "stroked", stroked);
     ReadBool(element, "undestroked", underline);
+    ReadReal(element, "letterspacing", letterspacing);
+    ReadReal(element, "lineheight", lineheight);
+    ReadInt(element, "texttransform", texttransform);
   }
   for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
     if (child->GetType() != wxXML_ELEMENT_NODE) continue;
@@ -96,6 +105,8 @@ bool FontProperties::operator==(const FontProperties& other) const {
          align == other.align && color == other.color && linkcolor == other.linkcolor &&
          backgroundcolor == other.backgroundcolor && hovercolor == other.hovercolor &&
          opacity == other.opacity && bold == other.bold && italic == other.italic &&
-         stroked == other.stroked && underline == other.underline && blur == other.blur &&
+         stroked == other.stroked && underline == other.underline &&
+         letterspacing == other.letterspacing && lineheight == other.lineheight &&
+         texttransform == other.texttransform && blur == other.blur &&
          dropshadow == other.dropshadow && glow == other.glow && bevel == other.bevel;
 }

@@ -9,6 +9,16 @@
 class wxXmlNode;
 
 struct FontProperties {
+  // The sizes the sIFR kit draws well: smaller text is unreadable, larger
+  // text makes drawings that browsers give up on.
+  static constexpr int kMinSize = 6;
+  static constexpr int kMaxSize = 300;
+  // The ranges the window offers for the typography fields.
+  static constexpr float kMinLetterSpacing = -20.0f;
+  static constexpr float kMaxLetterSpacing = 100.0f;
+  static constexpr float kMinLineHeight = 0.5f;
+  static constexpr float kMaxLineHeight = 4.0f;
+
   wxString font;     // display name as listed in the font library
   wxString foundry;  // empty for a font without a foundry
   int size = 40;     // pixels
@@ -22,6 +32,12 @@ struct FontProperties {
   bool italic = false;
   bool stroked = false;  // kept in project files only
   bool underline = false;
+  // Typography: extra space after every character in pixels, the distance
+  // between the baselines of two lines as a multiple of the size, and the
+  // case the text is drawn in.
+  float letterspacing = 0.0f;
+  float lineheight = 1.0f;
+  int texttransform = 0;  // 0 as typed, 1 upper case, 2 lower case, 3 capitalized
   BlurFilter blur;
   DropShadowFilter dropshadow;
   GlowFilter glow;

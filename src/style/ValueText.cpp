@@ -72,6 +72,21 @@ wxString FromReal(double value) {
   return wxString::FromAscii(buffer, result.ptr - buffer);
 }
 
+wxString FromDecimal(double value, int decimals) {
+  char buffer[400];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
+                                    std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return wxString::FromAscii("0");
+  std::string text(buffer, result.ptr);
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  // A value that rounds to nothing is written without its sign.
+  if (text == "-0") text = "0";
+  return wxString::FromAscii(text.c_str());
+}
+
 wxString FromColour(const wxColour& colour) {
   char buffer[8];
   std::snprintf(buffer, sizeof(buffer), "#%02X%02X%02X", colour.Red(), colour.Green(),

@@ -13,6 +13,9 @@ wxString FromInt(int value);
 wxString FromBool(bool value);
 // "%f": six digits after a "." decimal point, whatever the locale.
 wxString FromReal(double value);
+// At most `decimals` digits after a "." decimal point, without trailing
+// zeros: 1.5, -0.25, 2. For values written into style sheets.
+wxString FromDecimal(double value, int decimals);
 // "#RRGGBB" with upper-case hexadecimal digits, no alpha.
 wxString FromColour(const wxColour& colour);
 

@@ -177,7 +177,9 @@ TEST_F(AddSIFRToHTMLDialogTest, SnippetBoxHoldsTheSnippetSelectedAndReadOnly) {
   box->GetSelection(&from, &to);
   EXPECT_EQ(from, 0);
   EXPECT_EQ(to, box->GetLastPosition());
-  EXPECT_EQ(box->GetFont().GetPointSize(), 8);
+  // Code in the desktop's monospace font.
+  EXPECT_TRUE(box->GetFont().IsFixedWidth());
+  EXPECT_EQ(box->GetFont().GetFamily(), wxFONTFAMILY_TELETYPE);
 
   // A new snippet replaces the old one.
   dialog->SetCodeSnippet("<script></script>");

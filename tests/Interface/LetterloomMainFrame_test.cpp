@@ -80,16 +80,12 @@ TEST_F(MainFrameTest, SizeBoxOffersExactlyTheTwentyNineSizes) {
   EXPECT_EQ(sizes->GetSize().x, 87);
 }
 
-TEST_F(MainFrameTest, HiddenControlsExistAndStayHidden) {
+TEST_F(MainFrameTest, OnlyOpacityStaysHiddenAndEveryFilterSettingShows) {
   Open();
-  for (int id : {Frame::ID_OPACITY_SLIDER, Frame::ID_DROPSHADOW_KNOCKOUT, Frame::ID_GLOW_INNER,
-                 Frame::ID_GLOW_KNOCKOUT, Frame::ID_BLUR_CHECKBOX, Frame::ID_BLUR_HBLUR,
-                 Frame::ID_BLUR_VBLUR}) {
-    wxWindow* control = wxWindow::FindWindowById(id, frame);
-    ASSERT_NE(control, nullptr) << id;
-    EXPECT_FALSE(control->IsShown()) << id;
-  }
-  // The opacity row's label goes with it; the blur group's labels and box too.
+  wxWindow* opacitySlider = wxWindow::FindWindowById(Frame::ID_OPACITY_SLIDER, frame);
+  ASSERT_NE(opacitySlider, nullptr);
+  EXPECT_FALSE(opacitySlider->IsShown());
+  // The opacity row's label goes with it.
   auto* opacity = Find<wxSlider>(Frame::ID_OPACITY_SLIDER);
   EXPECT_EQ(opacity->GetMin(), 0);
   EXPECT_EQ(opacity->GetMax(), 100);
@@ -99,14 +95,24 @@ TEST_F(MainFrameTest, HiddenControlsExistAndStayHidden) {
       if (label->GetLabel() == "Opacity:") EXPECT_FALSE(label->IsShown());
     }
   }
-  EXPECT_FALSE(Find<wxCheckBox>(Frame::ID_BLUR_CHECKBOX)->GetParent()->IsShown());
-  auto* blur = Find<wxSlider>(Frame::ID_BLUR_HBLUR);
-  EXPECT_EQ(blur->GetMax(), 31);
+  auto* blur = Find<CTextSlider>(Frame::ID_BLUR_HBLUR);
+  ASSERT_NE(blur, nullptr);
+  EXPECT_EQ(wxDynamicCast(wxWindow::FindWindowByName("slider", blur), wxSlider)->GetMax(), 31);
   EXPECT_EQ(blur->GetValue(), 5);
 
+  // Every setting of the four filters is on show, the blur group and the
+  // knockout, inner and quality options included.
+  frame->Show();
   for (int id : {Frame::ID_DROPSHADOW_CHECKBOX, Frame::ID_BEVEL_CHECKBOX, Frame::ID_GLOW_CHECKBOX,
-                 Frame::ID_DROPSHADOW_ANGLE, Frame::ID_GLOW_STRENGTH})
-    EXPECT_TRUE(wxWindow::FindWindowById(id, frame)->IsShown()) << id;
+                 Frame::ID_BLUR_CHECKBOX, Frame::ID_DROPSHADOW_ANGLE, Frame::ID_GLOW_STRENGTH,
+                 Frame::ID_DROPSHADOW_KNOCKOUT, Frame::ID_GLOW_INNER, Frame::ID_GLOW_KNOCKOUT,
+                 Frame::ID_BLUR_HBLUR, Frame::ID_BLUR_VBLUR, Frame::ID_BLUR_QUALITY,
+                 Frame::ID_DROPSHADOW_QUALITY, Frame::ID_GLOW_QUALITY, Frame::ID_BEVEL_QUALITY,
+                 Frame::ID_TEXTTRANSFORM_CHOICE, Frame::ID_LETTERSPACING, Frame::ID_LINEHEIGHT}) {
+    wxWindow* control = wxWindow::FindWindowById(id, frame);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_TRUE(control->IsShownOnScreen()) << id;
+  }
 }
 
 TEST_F(MainFrameTest, FilterSlidersHaveTheirMaxima) {
@@ -207,9 +213,9 @@ TEST_F(MainFrameTest, ControlsFollowTheSelectedTagsStyle) {
   EXPECT_EQ(Find<CTextSlider>(Frame::ID_GLOW_ALPHA)->GetValue(), 29);
   EXPECT_EQ(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->GetSelection(), 2);
   EXPECT_FALSE(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->IsEnabled());
-  // Hidden options stay hidden after every refresh.
-  EXPECT_FALSE(Find<wxCheckBox>(Frame::ID_DROPSHADOW_KNOCKOUT)->IsShown());
-  EXPECT_FALSE(Find<wxSlider>(Frame::ID_BLUR_HBLUR)->IsShown());
+  // Options stay on show after every refresh.
+  EXPECT_TRUE(Find<wxCheckBox>(Frame::ID_DROPSHADOW_KNOCKOUT)->IsShown());
+  EXPECT_TRUE(Find<CTextSlider>(Frame::ID_BLUR_HBLUR)->IsShown());
   // "User defined" filters: Save on, Delete off.
   wxString effect;
   core->GetSelectedEffect(effect);
@@ -279,23 +285,25 @@ TEST_F(MainFrameTest, MenusCarryTheirLabelsHelpAndIdentifiers) {
   Open();
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(bar->GetMenuCount(), 6u);
-  const char* titles[] = {"&File", "&Tags", "&Effects", "F&onts", "My &Webpage", "&Help"};
-  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+  ASSERT_EQ(bar->GetMenuCount(), 7u);
+  const char* titles[] = {"&File", "&Edit", "&Tags", "&Effects", "F&onts", "My &Webpage", "&Help"};
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
 
   const MenuEntry entries[] = {
       {10024, "&New\tCtrl+N", "Create new empty project"},
       {10025, "&Open\tCtrl+O", "Open existing project"},
       {10026, "&Save\tCtrl+S", "Save project"},
-      {10075, "Save as...", "Save project as..."},
-      {10027, "Exit", ""},
+      {10075, "Save &as...\tCtrl+Shift+S", "Save project as..."},
+      {10027, "E&xit\tCtrl+Q", ""},
+      {Frame::ID_MENUITEM_UNDO, "&Undo\tCtrl+Z", "Take the last change back"},
+      {Frame::ID_MENUITEM_REDO, "&Redo\tCtrl+Shift+Z", "Make the change again"},
       {10001, "&Add tag\tAlt+Shift+A", "Add new tag"},
       {10018, "&Delete tag\tAlt+Shift+D", "Delete selected tag"},
       {10021, "&Rename tag\tAlt+Shift+R", "Rename selected tag"},
-      {10022, "&Save effect\tCtrl+Shift+S", "Save current effect"},
-      {10034, "&Delete effect\tCtrl+Shift+D", "Delete selected effect"},
-      {10030, "&Import effects...\tCtrl+Shift+I", "Import some effects to my list"},
-      {Frame::ID_MENUITEM_EXPORTEFFECT, "&Export effect...\tCtrl+Shift+E", "Export selected effect"},
+      {10022, "&Save effect\tAlt+Shift+S", "Save current effect"},
+      {10034, "&Delete effect\tAlt+Shift+X", "Delete selected effect"},
+      {10030, "&Import effects...\tAlt+Shift+I", "Import some effects to my list"},
+      {Frame::ID_MENUITEM_EXPORTEFFECT, "&Export effect...\tAlt+Shift+E", "Export selected effect"},
       {10103, "&Import fonts\tCtrl+Shift+F", ""},
       {10102, "&Refresh font list\tCtrl+R", ""},
       {10104, "&Brasswing Glyphkiln...\tCtrl+Shift+M", ""},
@@ -312,13 +320,20 @@ TEST_F(MainFrameTest, MenusCarryTheirLabelsHelpAndIdentifiers) {
     // The toolkit gives its standard About item a help text of its own.
     if (entry.id != wxID_ABOUT) EXPECT_EQ(item->GetHelp(), entry.help) << entry.label;
   }
-  // File: 6 entries with one separator; Effects: 5 with one; My Webpage: 5 with two.
-  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
-  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
-  EXPECT_TRUE(bar->GetMenu(2)->FindItemByPosition(2)->IsSeparator());
-  EXPECT_TRUE(bar->GetMenu(4)->FindItemByPosition(1)->IsSeparator());
-  EXPECT_TRUE(bar->GetMenu(4)->FindItemByPosition(3)->IsSeparator());
-  EXPECT_TRUE(bar->GetMenu(5)->FindItemByPosition(2)->IsSeparator());
+  // File: 7 entries (the recent projects' submenu third) with one
+  // separator; Edit: 2; Effects: 5 with one; My Webpage: 5 with two.
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 7u);
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSubMenu());
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(5)->IsSeparator());
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
+  EXPECT_TRUE(bar->GetMenu(3)->FindItemByPosition(2)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(5)->FindItemByPosition(1)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(5)->FindItemByPosition(3)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(6)->FindItemByPosition(2)->IsSeparator());
+  // Redo answers to Ctrl+Y as well.
+  const auto& extra = bar->FindItem(Frame::ID_MENUITEM_REDO)->GetExtraAccels();
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(extra[0].ToString(), "Ctrl+Y");
 }
 
 TEST_F(MainFrameTest, ExportEffectHasAnIdentifierOfItsOwn) {
@@ -363,26 +378,88 @@ TEST_F(MainFrameTest, ExportRoutesReachTheExportHandlerAndNotImport) {
   EXPECT_EQ(dialogs->calls[0].kind, "file");
 }
 
-TEST_F(MainFrameTest, CtrlShiftEDispatchesTheExportCommand) {
+// Every shortcut shown in the menus (and Redo's second one, Ctrl+Y) typed on
+// the keyboard reaches its command, whatever has the focus in the window.
+TEST_F(MainFrameTest, EveryShortcutReachesItsCommand) {
   Open();
+  // Something to undo and something to redo: both Edit items are on.
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  for (int size : {50, 60}) {
+    style.size = size;
+    core->SetCurrentFontProperties(style);
+  }
+  ASSERT_EQ(core->Undo(), 0);
+
+  struct Shortcut {
+    int id;
+    wxAcceleratorEntry keys;
+  };
+  std::vector<Shortcut> shortcuts;
+  std::vector<wxMenu*> menus;
+  wxMenuBar* bar = frame->GetMenuBar();
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m) menus.push_back(bar->GetMenu(m));
+  for (size_t m = 0; m < menus.size(); ++m) {
+    for (wxMenuItem* item : menus[m]->GetMenuItems()) {
+      if (item->IsSubMenu()) menus.push_back(item->GetSubMenu());
+      if (wxAcceleratorEntry* keys = item->GetAccel()) {
+        shortcuts.push_back({item->GetId(), *keys});
+        delete keys;
+      }
+      for (const wxAcceleratorEntry& keys : item->GetExtraAccels())
+        shortcuts.push_back({item->GetId(), keys});
+    }
+  }
+
   std::vector<int> commands;
   wxEvtHandler recorder;
-  recorder.Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) {
-    commands.push_back(event.GetId());
-    event.Skip();
-  });
+  // Taken here: the commands themselves do not run.
+  recorder.Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) { commands.push_back(event.GetId()); });
   frame->PushEventHandler(&recorder);
   frame->Show();
   frame->Raise();
   wxUIActionSimulator input;
   input.MouseMove(frame->GetScreenPosition() + wxPoint(300, 300));
   PumpUntil([] { return false; }, 300);
-  frame->SetFocus();
-  input.Char('e', wxMOD_CONTROL | wxMOD_SHIFT);
-  PumpUntil([&commands] { return !commands.empty(); }, 2000);
+  frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+  const int focusIds[] = {Frame::ID_USERTEXT, Frame::ID_TAG_LISTBOX};
+  bool typed = false;
+  for (int focusId : focusIds) {
+    wxWindow::FindWindowById(focusId, frame)->SetFocus();
+    PumpUntil([] { return false; }, 100);
+    for (const Shortcut& shortcut : shortcuts) {
+      const int flags = shortcut.keys.GetFlags();
+      const int modifiers = ((flags & wxACCEL_CTRL) ? wxMOD_CONTROL : 0) |
+                            ((flags & wxACCEL_ALT) ? wxMOD_ALT : 0) |
+                            ((flags & wxACCEL_SHIFT) ? wxMOD_SHIFT : 0);
+      int key = shortcut.keys.GetKeyCode();
+      if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
+      commands.clear();
+      input.Char(key, modifiers);
+      PumpUntil([&commands] { return !commands.empty(); }, 2000);
+      if (!typed && commands.empty()) {
+        frame->PopEventHandler();
+        GTEST_SKIP() << "no keyboard focus on this display";
+      }
+      typed = true;
+      EXPECT_EQ(commands, std::vector<int>{shortcut.id})
+          << shortcut.keys.ToString() << " with the focus in " << focusId;
+    }
+  }
   frame->PopEventHandler();
-  if (commands.empty()) GTEST_SKIP() << "no keyboard focus on this display";
-  EXPECT_EQ(commands, std::vector<int>{Frame::ID_MENUITEM_EXPORTEFFECT});
+  // The shortcuts that the desktop's conventions ask for.
+  const auto has = [&shortcuts](int id, const char* keys) {
+    for (const Shortcut& shortcut : shortcuts)
+      if (shortcut.id == id && shortcut.keys.ToString() == keys) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_SAVEAS, "Ctrl+Shift+S"));
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_EXIT, "Ctrl+Q"));
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_HELP, "F1"));
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_UNDO, "Ctrl+Z"));
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_REDO, "Ctrl+Shift+Z"));
+  EXPECT_TRUE(has(Frame::ID_MENUITEM_REDO, "Ctrl+Y"));
 }
 
 struct ToolEntry {

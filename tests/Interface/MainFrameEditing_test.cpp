@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/TagCommandsFixture.h"
+#include "Interface/EditingFixture.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "platform/KeyState.h"
@@ -28,120 +28,7 @@ namespace {
 
 using Frame = LetterloomMainFrame;
 
-class EditingTest : public test::TagCommandsFixture {
- protected:
-  void PrepareProgramFolder() override {
-    test::TagCommandsFixture::PrepareProgramFolder();
-    PutThreeFonts();
-  }
-  void TearDown() override {
-    Platform::SetKeyStateReader(nullptr);
-    test::TagCommandsFixture::TearDown();
-  }
-
-  template <class T>
-  T* Find(int id) {
-    return wxDynamicCast(wxWindow::FindWindowById(id, frame), T);
-  }
-  FontProperties Style() {
-    FontProperties style;
-    core->GetSelectedFontProperties(style);
-    return style;
-  }
-  void SetStyle(const std::function<void(FontProperties&)>& change) {
-    FontProperties style = Style();
-    change(style);
-    ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
-  }
-
-
- public:
-  // What the user does to each kind of control, sent as that control's own
-  // event so that the window's connections are exercised too.
-  void Send(wxWindow* source, wxEvent& event) {
-    event.SetEventObject(source);
-    source->ProcessWindowEvent(event);
-  }
-  void Toggle(int id) {
-    auto* box = Find<wxCheckBox>(id);
-    box->SetValue(!box->GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, id);
-    event.SetInt(box->GetValue());
-    Send(box, event);
-  }
-  void Choose(int id, int index) {
-    auto* choice = Find<wxChoice>(id);
-    choice->SetSelection(index);
-    wxCommandEvent event(wxEVT_CHOICE, id);
-    event.SetInt(index);
-    Send(choice, event);
-  }
-  void Slide(int id, int value) {
-    // dynamic_cast: the custom controls carry no class info of their own.
-    if (auto* textSlider = dynamic_cast<CTextSlider*>(wxWindow::FindWindowById(id, frame))) {
-      textSlider->SetValue(value, true);
-      return;
-    }
-    auto* slider = Find<wxSlider>(id);
-    slider->SetValue(value);
-    wxCommandEvent event(wxEVT_SLIDER, id);
-    event.SetInt(value);
-    Send(slider, event);
-  }
-  void Pick(int id, const wxColour& colour) { Find<CTextColorPickerCtrl>(id)->SetColour(colour, true); }
-  void TypeSize(const wxString& text) {
-    auto* box = Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX);
-    box->ChangeValue(text);
-    wxCommandEvent event(wxEVT_TEXT, Frame::ID_FONTSIZE_COMBOBOX);
-    event.SetString(text);
-    Send(box, event);
-  }
-  void LeaveSizeBox() {
-    auto* box = Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX);
-    wxFocusEvent event(wxEVT_KILL_FOCUS, Frame::ID_FONTSIZE_COMBOBOX);
-    Send(box, event);
-  }
-
-
- protected:
-  // Handler traces that a refresh must never cause (the sample text aside).
-  int HandlerTraces() {
-    int count = 0;
-    for (const char* text :
-         {"Font size control changed", "color changed to", "Font bold checkbox", "Font italic",
-          "Font underline", "Font alignment", "Opacity slider", "filter switched", "set to:",
-          "checkbox switched", "Tag selected:", "New font list selection", "Effect selection"})
-      count += test::CountLinesContaining(LogText(), text);
-    return count;
-  }
-
-  // Index of the first font-list row containing `text`.
-  int FontRow(const wxString& text) {
-    const wxArrayString rows = Find<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX)->GetStrings();
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].Contains(text)) return static_cast<int>(i);
-    return wxNOT_FOUND;
-  }
-  void SelectFontRow(int row, std::function<bool(Platform::InputKey)> keys) {
-    Platform::SetKeyStateReader(std::move(keys));
-    auto* list = Find<wxSimpleHtmlListBox>(Frame::ID_FONT_LISTBOX);
-    list->SetSelection(row);
-    wxCommandEvent event(wxEVT_LISTBOX, Frame::ID_FONT_LISTBOX);
-    event.SetInt(row);
-    Send(list, event);
-    Platform::SetKeyStateReader(nullptr);
-  }
-
-  template <class Predicate>
-  static bool PumpUntil(Predicate done, int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (!done() && wxGetLocalTimeMillis() < end) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    return done();
-  }
-};
+class EditingTest : public test::EditingFixture {};
 
 // ---- Each style control changes exactly its field ----
 
@@ -254,7 +141,25 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"GlowV", [](EditingTest& t) { t.Slide(Frame::ID_GLOW_VBLUR, 31); },
                     [](S& s) { s.glow.blury = 31.0f; }, "Glow filter V blur set to: 31"},
         ControlCase{"GlowStrength", [](EditingTest& t) { t.Slide(Frame::ID_GLOW_STRENGTH, 9); },
-                    [](S& s) { s.glow.strength = 9; }, "Glow filter strength set to: 9"}),
+                    [](S& s) { s.glow.strength = 9; }, "Glow filter strength set to: 9"},
+        ControlCase{"BlurQuality", [](EditingTest& t) { t.Choose(Frame::ID_BLUR_QUALITY, 0); },
+                    [](S& s) { s.blur.quality = 0; }, "Blur filter quality set to: 0"},
+        ControlCase{"ShadowQuality",
+                    [](EditingTest& t) { t.Choose(Frame::ID_DROPSHADOW_QUALITY, 6); },
+                    [](S& s) { s.dropshadow.quality = 6; }, "Drop shadow filter quality set to: 6"},
+        ControlCase{"GlowQuality", [](EditingTest& t) { t.Choose(Frame::ID_GLOW_QUALITY, 2); },
+                    [](S& s) { s.glow.quality = 2; }, "Glow filter quality set to: 2"},
+        ControlCase{"BevelQuality", [](EditingTest& t) { t.Choose(Frame::ID_BEVEL_QUALITY, 14); },
+                    [](S& s) { s.bevel.quality = 14; }, "Bevel filter quality set to: 14"},
+        ControlCase{"TextTransform",
+                    [](EditingTest& t) { t.Choose(Frame::ID_TEXTTRANSFORM_CHOICE, 3); },
+                    [](S& s) { s.texttransform = 3; }, "Text transform changed to: 3"},
+        ControlCase{"LetterSpacing",
+                    [](EditingTest& t) { t.TypeSize("-1.5", Frame::ID_LETTERSPACING); },
+                    [](S& s) { s.letterspacing = -1.5f; }, "Letter spacing set to: -1.5"},
+        // A decimal comma, as a German keyboard types it.
+        ControlCase{"LineHeight", [](EditingTest& t) { t.TypeSize("1,25", Frame::ID_LINEHEIGHT); },
+                    [](S& s) { s.lineheight = 1.25f; }, "Line height set to: 1,25"}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 // ---- The refresh direction never echoes back ----
@@ -316,6 +221,74 @@ TEST_F(EditingTest, SizeBoxTakesWholeNumbersOnlyAndRestoresOnLeaving) {
   EXPECT_EQ(Style().size, 250);
   LeaveSizeBox();
   EXPECT_EQ(Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX)->GetValue(), "250");
+}
+
+// The kit draws sizes from 6 to 300 pixels well: a size beyond is not
+// applied, shows red, and leaving the box says why and puts the size back.
+TEST_F(EditingTest, ASizeBeyondWhatTheKitDrawsIsRefusedWithAMessage) {
+  auto* box = Find<wxComboBox>(Frame::ID_FONTSIZE_COMBOBOX);
+  for (const char* text : {"9999", "301", "5", "0", "-20"}) {
+    Dialogs().calls.clear();
+    TypeSize(text);
+    EXPECT_EQ(Style().size, 40) << text;
+    EXPECT_NE(box->GetForegroundColour(), wxNullColour) << text;
+    LeaveSizeBox();
+    wxTheApp->ProcessPendingEvents();  // the message waits until the focus moved on
+    EXPECT_EQ(Boxes(), Text(wxString::Format(
+                           "Size: The size must be from 6 to 300 pixels: larger text cannot be "
+                           "drawn reliably in a web page, smaller text cannot be read.\n\n%s is "
+                           "outside that range; the size stays 40.",
+                           text)));
+    EXPECT_EQ(box->GetValue(), "40") << text;
+  }
+  // Enter says so at once.
+  Dialogs().calls.clear();
+  TypeSize("1000");
+  wxCommandEvent enter(wxEVT_TEXT_ENTER, Frame::ID_FONTSIZE_COMBOBOX);
+  Send(box, enter);
+  EXPECT_EQ(Calls("message").size(), 1u);
+  EXPECT_EQ(box->GetValue(), "40");
+  // The ends of the range are drawn.
+  TypeSize("300");
+  EXPECT_EQ(Style().size, 300);
+  TypeSize("6");
+  EXPECT_EQ(Style().size, 6);
+}
+
+TEST_F(EditingTest, NumberBoxesTakeOnlyNumbersInTheirRange) {
+  for (const char* text : {"abc", "1.5px", "200", "-25", "1e2", ""}) {
+    TypeSize(text, Frame::ID_LETTERSPACING);
+    EXPECT_EQ(Style().letterspacing, 0.0f) << text;
+  }
+  LeaveSizeBox(Frame::ID_LETTERSPACING);
+  EXPECT_EQ(Shown(Frame::ID_LETTERSPACING), "0");
+  for (const char* text : {"0.2", "5", "nan"}) {
+    TypeSize(text, Frame::ID_LINEHEIGHT);
+    EXPECT_EQ(Style().lineheight, 1.0f) << text;
+  }
+  // "1." on the way to "1.5" stays as typed.
+  TypeSize("1.", Frame::ID_LINEHEIGHT);
+  EXPECT_EQ(Shown(Frame::ID_LINEHEIGHT), "1.");
+  TypeSize("1.5", Frame::ID_LINEHEIGHT);
+  EXPECT_EQ(Style().lineheight, 1.5f);
+  // Up and Down step the value in force, within the range.
+  auto* spacing = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_LETTERSPACING, frame), wxTextCtrl);
+  for (int key : {WXK_UP, WXK_UP, WXK_UP, WXK_DOWN}) {
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key;
+    Send(spacing, press);
+  }
+  EXPECT_EQ(Style().letterspacing, 1.0f);
+  EXPECT_EQ(Shown(Frame::ID_LETTERSPACING), "1");
+  SetStyle([](FontProperties& s) { s.letterspacing = 99.8f; });
+  wxKeyEvent up(wxEVT_KEY_DOWN);
+  up.m_keyCode = WXK_UP;
+  Send(spacing, up);
+  EXPECT_EQ(Style().letterspacing, 100.0f);
+  // A style set elsewhere shows in the boxes.
+  SetStyle([](FontProperties& s) { s.letterspacing = 2.25f; s.lineheight = 0.75f; });
+  EXPECT_EQ(Shown(Frame::ID_LETTERSPACING), "2.25");
+  EXPECT_EQ(Shown(Frame::ID_LINEHEIGHT), "0.75");
 }
 
 TEST_F(EditingTest, SizeBoxSelectionFromTheList) {

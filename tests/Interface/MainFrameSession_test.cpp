@@ -186,7 +186,7 @@ TEST_F(SessionTest, StoredSessionOpensAndStoresAgainUnchanged) {
   EXPECT_TRUE(saved.Contains("effectname=\"Deep shadow\""));
   EXPECT_EQ(test::ReadFileText(root / "Exported" + "/Deep shadow.xml"), saved);
   EXPECT_EQ(Boxes(),
-            Text("Warning: Intro is not one of the recommended tags for use with Letterloom. "
+            Text("Warning: intro is not one of the recommended tags for use with Letterloom. "
                  "You can use it, but there may be undesired consequences. | Confirm: Are you "
                  "sure you want to delete this tag? | Information: Your effect has been saved "
                  "as:\n" + root / "Exported" + "/Deep shadow.xml"));

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{Frame::ID_RENAMETAG_BUTTON, "modal", ""},
         RouteCase{Frame::ID_MENUITEM_SAVEEFFECT, "text", "Name for the effect:"},
         RouteCase{Frame::ID_SAVEEFFECT_BUTTON, "text", "Name for the effect:"},
-        RouteCase{Frame::ID_MENUITEM_DELETEEFFECT, "message", "Are you sure you want to delete this effect?"},
-        RouteCase{Frame::ID_DELETEEFFECT_BUTTON, "message", "Are you sure you want to delete this effect?"},
+        RouteCase{Frame::ID_MENUITEM_DELETEEFFECT, "message", "Are you sure you want to delete the effect \"None\"?"},
+        RouteCase{Frame::ID_DELETEEFFECT_BUTTON, "message", "Are you sure you want to delete the effect \"None\"?"},
         RouteCase{Frame::ID_MENUITEM_IMPORTEFFECTS, "file", "Choose effect files to import"},
         RouteCase{Frame::ID_TOOL_IMPORTEFFECTS, "file", "Choose effect files to import"},
         RouteCase{Frame::ID_MENUITEM_EXPORTEFFECT, "message", "No effect is selected."},
@@ -175,13 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "<h1> selected <h1>", "User requests to add a new tag with name: h1"},
         AddCase{"ExistingUpperCase", "H1", {}, "Error: Tag already exists", "Error@none",
                 "<h1> selected <h1>", "User requests to add a new tag with name: H1"},
-        AddCase{"NonStandardCancelled", "Mytag", {wxCANCEL}, "Warning: Mytag<NR>", "Proceed@none",
+        // The warnings name the tag as it will be used: lower case, cut at
+        // the first character that is no letter or digit.
+        AddCase{"NonStandardCancelled", "Mytag", {wxCANCEL}, "Warning: mytag<NR>", "Proceed@none",
                 "<h1> selected <h1>", "User requests to add a new tag with name: Mytag"},
-        AddCase{"NonStandardAccepted", "Mytag", {wxOK}, "Warning: Mytag<NR>", "Proceed@none",
+        AddCase{"NonStandardAccepted", "Mytag", {wxOK}, "Warning: mytag<NR>", "Proceed@none",
                 "<h1> <mytag> selected <mytag>", "User agrees to add a non standard tag: mytag"},
-        AddCase{"Invalid", "123", {wxOK}, "Warning: 123<NR> | Error: Invalid tag name",
-                "Proceed@none Error@none", "<h1> selected <h1>",
-                "User requests to add a new tag with name: 123"}));
+        AddCase{"NameWithSpaces", "my fancy tag", {wxOK},
+                "Warning: Tag names hold only letters and digits, starting with a letter: "
+                "\"my fancy tag\" will be added as \"my\".\n\nmy<NR>",
+                "Proceed@none", "<h1> <my> selected <my>",
+                "User agrees to add a non standard tag: my"},
+        AddCase{"NameCutToAStandardTag", "H2 big", {wxCANCEL},
+                "Warning: Tag names hold only letters and digits, starting with a letter: "
+                "\"H2 big\" will be added as \"h2\".",
+                "Proceed@none", "<h1> selected <h1>",
+                "User requests to add a new tag with name: H2 big"},
+        AddCase{"Invalid", "123", {wxOK}, "Error: Invalid tag name", "Error@none",
+                "<h1> selected <h1>", "User requests to add a new tag with name: 123"}));
 
 TEST_F(TagCommandsTest, AddDialogOffersTheUnusedStandardTags) {
   AddTag("h3");
@@ -235,8 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "<h1> <h2> selected <h2>"},
         RenameCase{"NonStandardAccepted", "intro", {wxOK}, "Warning: intro<NR>",
                    "<h1> <intro> selected <intro>"},
-        RenameCase{"Invalid", "--", {wxOK}, "Warning: --<NR> | Error: Invalid tag name",
-                   "<h1> <h2> selected <h2>"}));
+        RenameCase{"Invalid", "--", {wxOK}, "Error: Invalid tag name", "<h1> <h2> selected <h2>"}));
 
 TEST_F(TagCommandsTest, RenameDialogNamesTheSelectedTag) {
   AddTag("h2");
@@ -410,7 +420,8 @@ void PrintTo(const DeleteEffectCase& c, std::ostream* os) { *os << c.label; }
 class DeleteEffectTest : public TagCommandsTest,
                          public ::testing::WithParamInterface<DeleteEffectCase> {};
 
-const char kSureEffect[] = "Confirm: Are you sure you want to delete this effect?";
+// The question names the effect.
+const char kSureEffect[] = "Confirm: Are you sure you want to delete the effect \"<EFFECT>\"?";
 const char kSystemEffect[] =
     " | Warning: Selected effect is a system effect. Do you really want to delete it?";
 
@@ -427,6 +438,7 @@ TEST_P(DeleteEffectTest, ConfirmedDeletionRemovesTheEffect) {
 
   wxString boxes(c.boxes);
   boxes.Replace("<SURE>", kSureEffect);
+  boxes.Replace("<EFFECT>", effect);
   boxes.Replace("<SYSTEM>", kSystemEffect);
   EXPECT_EQ(Boxes(), Text(boxes));
   EXPECT_EQ(BoxSets(), c.sets);
@@ -502,7 +514,8 @@ TEST_P(ExportTest, ChosenFolderReceivesTheEffectFile) {
   const std::vector<DialogCall> folders = Calls("folder");
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders[0].message, "Choose a folder for \"Warm\" effect:");
-  EXPECT_EQ(folders[0].defaultValue, "");
+  // The first time in the documents folder.
+  EXPECT_EQ(folders[0].defaultValue, Documents());
   EXPECT_EQ(folders[0].style, 0);
   EXPECT_EQ(folders[0].parent, frame);
   wxString boxes(c.boxes);

@@ -538,6 +538,7 @@ struct LoadCase {
   const char* text;
   const char* caption;
   MessageSet set;
+  const char* reason = nullptr;  // of a failed open, shown below the file's name
 };
 void PrintTo(const LoadCase& param, std::ostream* out) { *out << param.name; }
 
@@ -596,7 +597,9 @@ TEST_P(OpenResultTest, EachResultShowsItsOwnBox) {
     EXPECT_EQ(CallKinds(), "message file");
   } else {
     ASSERT_EQ(CallKinds(), "message file message");
-    ExpectBox(dialogs->calls[2], wxString::FromUTF8(param.text), param.caption, param.set);
+    wxString text = wxString::FromUTF8(param.text);
+    if (param.reason) text += "\n\nFile: " + path + "\nReason: " + param.reason;
+    ExpectBox(dialogs->calls[2], text, param.caption, param.set);
   }
   if (param.result >= 0) {
     EXPECT_TRUE(core->IsProjectSaved());
@@ -624,7 +627,9 @@ TEST_P(OpenResultTest, AProjectNamedAtStartShowsTheSameBox) {
     EXPECT_EQ(CallKinds(), "");
   } else {
     ASSERT_EQ(CallKinds(), "message");
-    ExpectBox(dialogs->calls[0], wxString::FromUTF8(param.text), param.caption, param.set);
+    wxString text = wxString::FromUTF8(param.text);
+    if (param.reason) text += "\n\nFile: " + path + "\nReason: " + param.reason;
+    ExpectBox(dialogs->calls[0], text, param.caption, param.set);
   }
   if (param.result >= 0) EXPECT_EQ(core->GetProjectName(), "Shop");
 }
@@ -642,13 +647,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "fonts and they come back.",
                  "Fonts are missing", MessageSet::Notice},
         LoadCase{"NotOurs", LL_ERR_NOT_OUR_FILE, "Invalid file format", "Unable to open",
-                 MessageSet::Error},
+                 MessageSet::Error, "It is an XML file, but not a Letterloom project."},
         LoadCase{"OldVersion", LL_ERR_OLD_PROJECT,
                  "The project you are trying to open was saved with a previous version of "
                  "Letterloom.\n\nPlease contact Brasswing Software for support.",
-                 "Unable to open", MessageSet::Error},
+                 "Unable to open", MessageSet::Error,
+                 "It was saved by an old version of Letterloom in a format this version cannot "
+                 "read."},
         LoadCase{"Unreadable", LL_ERR_FILE_UNREADABLE, "Unable to load the project.",
-                 "Unable to open", MessageSet::Error}),
+                 "Unable to open", MessageSet::Error,
+                 "The file is not an XML file, or it is damaged."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Get Code and the previews -----------------------------------------------

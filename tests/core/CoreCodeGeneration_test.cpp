@@ -52,7 +52,7 @@ const char* const kSansDeclaration =
 const char* const kDefaultH1Replace =
     "\tsIFR.replace(h1_font, {selector: 'h1',\n"
     "\t\tcss: [\n"
-    "\t\t\t'.sIFR-root { line-height: 1em; font-size: 40px; color: #000000; "
+    "\t\t\t'.sIFR-root { line-height: 1em; letter-spacing: 0px; text-transform: none; font-size: 40px; color: #000000; "
     "background-color: #FFFFFF; text-align: left; font-weight: normal; font-style: normal; "
     "text-decoration: none; visibility: hidden; }',\n"
     "\t\t\t'a { text-decoration: none; }',\n"
@@ -69,7 +69,7 @@ std::string PReplace(const char* selector) {
   return std::string("\tsIFR.replace(p_font, {selector: '") + selector +
          "',\n"
          "\t\tcss: [\n"
-         "\t\t\t'.sIFR-root { line-height: 1em; font-size: 24px; color: #112233; "
+         "\t\t\t'.sIFR-root { line-height: 1em; letter-spacing: 0px; text-transform: none; font-size: 24px; color: #112233; "
          "background-color: #FEFEFE; text-align: center; font-weight: normal; "
          "font-style: italic; text-decoration: underline; visibility: hidden; }',\n"
          "\t\t\t'a { text-decoration: none; }',\n"
@@ -272,7 +272,7 @@ std::string OneTagSnippet(const std::string& rootTail, const std::string& filter
          "\tsIFR.activate(h1_font);\n"
          "\tsIFR.replace(h1_font, {selector: 'h1',\n"
          "\t\tcss: [\n"
-         "\t\t\t'.sIFR-root { line-height: 1em; font-size: 40px; color: #000000; "
+         "\t\t\t'.sIFR-root { line-height: 1em; letter-spacing: 0px; text-transform: none; font-size: 40px; color: #000000; "
          "background-color: #FFFFFF; " +
          rootTail +
          "visibility: hidden; }',\n"
@@ -378,6 +378,43 @@ TEST_F(CoreCodeGenerationTest, TheLargestQualityIsWrittenPlusOneWithoutWrappingA
   const std::string snippet = Snippet(false);
   EXPECT_NE(snippet.find("BlurFilter: { quality: 2147483648, "), std::string::npos) << snippet;
   EXPECT_NE(snippet.find("Glow: { quality: -2147483647, "), std::string::npos) << snippet;
+}
+
+// Letter spacing, line height and case go into the kit's rule of each tag,
+// and into the plain-text rule once they differ from the browser's own.
+TEST_F(CoreCodeGenerationTest, TypographyReachesTheKitAndThePlainTextRules) {
+  struct Case {
+    float letterspacing, lineheight;
+    int transform;
+    const char* root;  // the .sIFR-root pieces
+    const char* css;   // the extra lines of all.css
+  };
+  const Case cases[] = {
+      {2.5f, 1.25f, 1, "line-height: 1.25em; letter-spacing: 2.5px; text-transform: uppercase;",
+       "\tletter-spacing: 2.5px;\n\tline-height: 1.25em;\n\ttext-transform: uppercase;\n"},
+      {-1.0f, 1.0f, 2, "line-height: 1em; letter-spacing: -1px; text-transform: lowercase;",
+       "\tletter-spacing: -1px;\n\ttext-transform: lowercase;\n"},
+      {0.0f, 2.0f, 3, "line-height: 2em; letter-spacing: 0px; text-transform: capitalize;",
+       "\tline-height: 2em;\n"
+       "\ttext-transform: capitalize;\n"},
+      // A transform from a damaged file draws the text as typed.
+      {0.0f, 1.0f, 9, "line-height: 1em; letter-spacing: 0px; text-transform: none;", ""},
+  };
+  for (const Case& c : cases) {
+    FontProperties style = OldStyle();
+    style.letterspacing = c.letterspacing;
+    style.lineheight = c.lineheight;
+    style.texttransform = c.transform;
+    SetStyle("h1", style);
+    const wxString snippet = Snippet(true);
+    EXPECT_TRUE(snippet.Contains(wxString("'.sIFR-root { ") + c.root + " font-size: 40px;"))
+        << c.root << "\n" << snippet;
+    EXPECT_EQ(Css(true), std::string("h1 {\n\ttext-align: left;\n\tfont-weight: normal;\n"
+                                     "\tfont-style: normal;\n\ttext-decoration: none;\n"
+                                     "\tfont-size: 40px;\n\tcolor: #000000;\n"
+                                     "\tbackground-color: #FFFFFF;\n") +
+                             c.css + "}\n\n");
+  }
 }
 
 // Reals keep their "." whatever decimal mark the user's locale has.

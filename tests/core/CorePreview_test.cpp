@@ -248,6 +248,19 @@ TEST_F(PreviewTest, AFailedPreviewSaveIsReported) {
   EXPECT_TRUE(LogText().Contains("Unable to save HTML preview"));
 }
 
+TEST_F(PreviewTest, ABrowserThatDoesNotStartIsReportedWithTheAddress) {
+  test::ScopedLauncher launcher;
+  launcher->browserStarts = false;
+  EXPECT_EQ(core->WebBrowserPreview(wxString(), false), LL_ERR_BROWSER_NOT_STARTED);
+  ASSERT_EQ(launcher->addresses.size(), 1u);
+  EXPECT_EQ(core->GetBrowserPreviewURL(), launcher->addresses[0]);
+  // The page is served all the same: the user can open the address by hand.
+  const Address address = Parse(core->GetBrowserPreviewURL());
+  ASSERT_TRUE(address.ok) << core->GetBrowserPreviewURL();
+  EXPECT_NE(Fetch(address, address.path).find("sIFR"), std::string::npos);
+  EXPECT_TRUE(LogText().Contains("The default web browser could not be started"));
+}
+
 TEST_F(PreviewTest, WithoutAPreviewFolderTheProgramStillStarts) {
   core->Release();
   PutBytes(root / "notafolder", "x");

@@ -59,7 +59,8 @@ std::string TagElement(const std::string& tag, const std::string& font, const st
   return "   <" + tag + " font=\"" + font + "\" foundry=\"" + foundry +
          "\" size=\"40\" align=\"0\" color=\"" + color +
          "\" linkcolor=\"#0000FF\" backgroundcolor=\"#FFFFFF\" hovercolor=\"#FF0000\" "
-         "opacity=\"100\" bold=\"0\" italic=\"0\" stroked=\"0\" undestroked=\"0\">\n"
+         "opacity=\"100\" bold=\"0\" italic=\"0\" stroked=\"0\" undestroked=\"0\" "
+         "letterspacing=\"0.000000\" lineheight=\"1.000000\" texttransform=\"0\">\n"
          "    <bevel enabled=\"0\" angle=\"45\" distance=\"4.000000\" strength=\"1\" quality=\"2\" "
          "highlightcolor=\"#0000FF\" shadowcolor=\"#FF0000\" type=\"1\"/>\n"
          "    <glow enabled=\"0\" strength=\"2\" blurx=\"6.000000\" blury=\"6.000000\" "
@@ -550,6 +551,131 @@ TEST_F(ProjectFilesTest, AStoredProjectOpensAgain) {
   const wxString log = LogText();
   EXPECT_TRUE(log.Contains("Loading project from: " + Site("Shop.xml")));
   EXPECT_TRUE(log.Contains("Project successfully loaded"));
+}
+
+// Typography written by this version comes back whole; a file of an
+// earlier version (no typography attributes at all) opens with the
+// defaults.
+TEST_F(ProjectFilesTest, TypographyIsStoredAndOlderFilesOpenWithTheDefaults) {
+  ASSERT_EQ(core->SetSelectedTag("h1"), 0);
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.letterspacing = -1.5f;
+  style.lineheight = 1.35f;
+  style.texttransform = 3;
+  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const std::string file = ReadBytes(Site("Shop.xml"));
+  EXPECT_NE(file.find("letterspacing=\"-1.500000\" lineheight=\"1.350000\" texttransform=\"3\""),
+            std::string::npos);
+  ASSERT_EQ(core->NewProject(), 0);
+  ASSERT_EQ(core->LoadProject(Site("Shop.xml")), 0);
+  EXPECT_TRUE(StyleOf("h1") == style);
+
+  // The same file as the version before typography wrote it.
+  std::string older = file;
+  for (const char* attribute :
+       {" letterspacing=\"-1.500000\"", " lineheight=\"1.350000\"", " texttransform=\"3\""})
+    older.erase(older.find(attribute), std::string(attribute).size());
+  PutBytes(Site("Shop.xml"), older);
+  ASSERT_EQ(core->LoadProject(Site("Shop.xml")), 0);
+  FontProperties expected = style;
+  expected.letterspacing = 0.0f;
+  expected.lineheight = 1.0f;
+  expected.texttransform = 0;
+  EXPECT_TRUE(StyleOf("h1") == expected);
+}
+
+// A store keeps in the fonts folder exactly the movies (and pictures) that
+// the tags use: a font no tag uses any more goes, anything else stays.
+TEST_F(ProjectFilesTest, AStoreRemovesTheMoviesNoTagUsesAnyMore) {
+  MakeThreeTags();
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
+  const wxString fonts = Site("Shop files/letterloomdata/fonts/");
+  const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
+  const wxString cafePicture = wxString::FromUTF8("___Caf\xC3\xA9_Sans.png");
+  ASSERT_TRUE(wxFileExists(fonts + cafeMovie));
+  PutBytes(fonts + cafePicture, "PNG of a font gone");
+  PutBytes(fonts + "notes.txt", "the user's own notes");
+  PutBytes(fonts + "Old_Font.swf", "FWS a font of an earlier save");
+
+  SetFont("h2", "Type House", "Old Style");
+  ASSERT_EQ(core->SaveProject(Site("Shop"), true, false), 0);
+
+  // Each movie's script copy goes with it.
+  ASSERT_FALSE(wxFileExists(fonts + cafeMovie));
+  EXPECT_EQ(Lines(test::ListTree(fonts)),
+            Tree({"Type_House___Old_Style.swf", "Type_House___Old_Style.swf.js",
+                  "Type_House___Old_Style.png", "notes.txt"}));
+  EXPECT_EQ(core->GetLastRemovedFiles().size(), 4u);
+  EXPECT_TRUE(LogText().Contains("Removed a font file no tag uses any more: " + fonts + cafeMovie));
+  // A preview save (which writes into the stored folder) removes nothing.
+  test::ScopedLauncher launcher;
+  for (const char* tag : {"h1", "h2", "p"}) SetFont(tag, "", Cafe());
+  ASSERT_EQ(core->WebBrowserPreview(wxString(), false), 0);
+  EXPECT_TRUE(wxFileExists(fonts + cafeMovie));
+  EXPECT_TRUE(wxFileExists(fonts + "Type_House___Old_Style.swf"));
+}
+
+struct LoadProblemCase {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+  int result;
+  CLetterloomCore::LoadProblem problem;
+};
+void PrintTo(const LoadProblemCase& c, std::ostream* os) { *os << c.name; }
+class LoadProblemTest : public ProjectFilesTest,
+                        public ::testing::WithParamInterface<LoadProblemCase> {};
+
+TEST_P(LoadProblemTest, AFailedOpenKnowsWhy) {
+  const LoadProblemCase& c = GetParam();
+  const wxString path = Site("Bad.xml");
+  if (c.content) PutBytes(path, c.content);
+  EXPECT_EQ(core->LoadProject(path), c.result);
+  EXPECT_EQ(core->GetLastLoadProblem(), c.problem);
+  // A later good open forgets the reason.
+  ASSERT_EQ(core->SaveProject(Site("Good"), false, false), 0);
+  ASSERT_EQ(core->LoadProject(Site("Good.xml")), 0);
+  EXPECT_EQ(core->GetLastLoadProblem(), CLetterloomCore::LoadProblem::None);
+}
+
+using Problem = CLetterloomCore::LoadProblem;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadProblemTest,
+    ::testing::Values(
+        LoadProblemCase{"Missing", nullptr, LL_ERR_FILE_UNREADABLE, Problem::Missing},
+        LoadProblemCase{"Empty", "", LL_ERR_FILE_UNREADABLE, Problem::Empty},
+        LoadProblemCase{"OnlyBlanks", " \n\t\n", LL_ERR_FILE_UNREADABLE, Problem::Empty},
+        LoadProblemCase{"NotXml", "name,size\nh1,40\n", LL_ERR_FILE_UNREADABLE, Problem::NotXml},
+        LoadProblemCase{"OldFormat", "<brasswingletterloom/>", LL_ERR_OLD_PROJECT,
+                        Problem::OldFormat},
+        LoadProblemCase{"AnEffect", "<LetterloomEffect><effect effectname=\"x\"/></LetterloomEffect>",
+                        LL_ERR_NOT_OUR_FILE, Problem::EffectFile},
+        LoadProblemCase{"OtherXml", "<html><body/></html>", LL_ERR_NOT_OUR_FILE,
+                        Problem::NotAProject},
+        LoadProblemCase{"NoTagsElement", "<LetterloomProject><project projectname=\"x\"><files/>"
+                                         "</project></LetterloomProject>",
+                        LL_ERR_NOT_OUR_FILE, Problem::Incomplete},
+        LoadProblemCase{"NoTags", "<LetterloomProject><project projectname=\"x\"><files/><tags/>"
+                                  "</project></LetterloomProject>",
+                        LL_ERR_FILE_UNREADABLE, Problem::NoTags}),
+    [](const ::testing::TestParamInfo<LoadProblemCase>& info) { return info.param.name; });
+
+TEST_F(ProjectFilesTest, FilesAreToldApartByNameAndByTheirXmlRoot) {
+  PutBytes(Site("a.xml"), "<LetterloomProject/>");
+  PutBytes(Site("b.xml"), "<LetterloomEffect/>");
+  PutBytes(Site("c.xml"), "<svg/>");
+  PutBytes(Site("d.xml"), "not xml");
+  using Kind = CLetterloomCore::FileKind;
+  const std::pair<wxString, Kind> cases[] = {
+      {Site("Font.TTF"), Kind::Font},      {Site("Font.otf"), Kind::Font},
+      {Site("Font.swf"), Kind::Font},      {Site("Font.png"), Kind::FontPreview},
+      {Site("a.xml"), Kind::Project},      {Site("b.xml"), Kind::Effect},
+      {Site("c.xml"), Kind::Other},        {Site("d.xml"), Kind::Other},
+      {Site("gone.xml"), Kind::Other},     {Site("page.html"), Kind::Other},
+  };
+  for (const auto& [path, kind] : cases)
+    EXPECT_EQ(static_cast<int>(CLetterloomCore::KindOfFile(path)), static_cast<int>(kind)) << path;
 }
 
 TEST_F(ProjectFilesTest, AMissingSamplePageGivesAWarning) {

@@ -24,6 +24,9 @@ FontProperties ChangedStyle() {
   style.italic = true;
   style.stroked = true;
   style.underline = true;
+  style.letterspacing = 2.5f;
+  style.lineheight = 1.25f;
+  style.texttransform = 3;
   style.blur.enabled = true;
   style.blur.blurx = 9;
   style.dropshadow.enabled = true;
@@ -44,7 +47,7 @@ TEST(FontProperties, DefaultFullFormWritesEveryAttributeInOrder) {
   EXPECT_EQ(Attributes(element),
             "font= foundry= size=40 align=0 color=#000000 linkcolor=#0000FF "
             "backgroundcolor=#FFFFFF hovercolor=#FF0000 opacity=100 bold=0 italic=0 stroked=0 "
-            "undestroked=0");
+            "undestroked=0 letterspacing=0.000000 lineheight=1.000000 texttransform=0");
   EXPECT_EQ(ChildNames(element), "bevel glow dropshadow blur");
 }
 
@@ -93,6 +96,9 @@ TEST(FontProperties, EachFieldOfTheStyleTakesPartInEquality) {
       [&](FontProperties& s) { s.italic = changed.italic; },
       [&](FontProperties& s) { s.stroked = changed.stroked; },
       [&](FontProperties& s) { s.underline = changed.underline; },
+      [&](FontProperties& s) { s.letterspacing = changed.letterspacing; },
+      [&](FontProperties& s) { s.lineheight = changed.lineheight; },
+      [&](FontProperties& s) { s.texttransform = changed.texttransform; },
       [&](FontProperties& s) { s.blur = changed.blur; },
       [&](FontProperties& s) { s.dropshadow = changed.dropshadow; },
       [&](FontProperties& s) { s.glow = changed.glow; },
@@ -149,6 +155,33 @@ TEST(FontProperties, MissingAttributesAndChildrenKeepTheirValues) {
   expected.bold = false;
   expected.color = wxColour(0xFF, 0, 0);
   EXPECT_TRUE(style == expected);
+}
+
+// Files written before the typography fields existed carry none of their
+// attributes; a tag of such a file reads as it always did. A file of a later
+// version may carry attributes this one does not know: they are skipped.
+TEST(FontProperties, TypographyIsOptionalAndUnknownAttributesAreSkipped) {
+  const auto old = styletest::Parse(
+      "<h1 font=\"Caps\" size=\"30\" bold=\"1\" undestroked=\"1\"><blur enabled=\"1\"/></h1>");
+  FontProperties read;
+  ASSERT_TRUE(read.ReadXml(old->GetRoot(), false));
+  EXPECT_EQ(read.letterspacing, 0.0f);
+  EXPECT_EQ(read.lineheight, 1.0f);
+  EXPECT_EQ(read.texttransform, 0);
+  EXPECT_EQ(read.size, 30);
+  EXPECT_TRUE(read.underline);
+
+  const auto later = styletest::Parse(
+      "<h1 size=\"30\" letterspacing=\"-1.5\" lineheight=\"1.75\" texttransform=\"1\" "
+      "wordspacing=\"4\" fontvariant=\"small-caps\"><outline width=\"2\"/></h1>");
+  FontProperties future;
+  ASSERT_TRUE(future.ReadXml(later->GetRoot(), false));
+  FontProperties expected;
+  expected.size = 30;
+  expected.letterspacing = -1.5f;
+  expected.lineheight = 1.75f;
+  expected.texttransform = 1;
+  EXPECT_TRUE(future == expected);
 }
 
 TEST(FontProperties, CopyEffectsTakesOnlyTheFourFilters) {

@@ -56,6 +56,16 @@ TEST(ValueText, WritesNumbersAndColoursInTheirFixedForms) {
   EXPECT_EQ(ValueText::FromColour(wxColour(0xAB, 0x0C, 0xFF)), "#AB0CFF");
 }
 
+TEST(ValueText, ShortDecimalsDropTrailingZerosAndTheSignOfZero) {
+  EXPECT_EQ(ValueText::FromDecimal(1.0, 2), "1");
+  EXPECT_EQ(ValueText::FromDecimal(1.25f, 2), "1.25");
+  EXPECT_EQ(ValueText::FromDecimal(-2.5, 2), "-2.5");
+  EXPECT_EQ(ValueText::FromDecimal(0.004, 2), "0");
+  EXPECT_EQ(ValueText::FromDecimal(-0.004, 2), "0");
+  EXPECT_EQ(ValueText::FromDecimal(120.0, 2), "120");
+  EXPECT_EQ(ValueText::FromDecimal(1.3f, 2), "1.3");
+}
+
 struct ColourCase {
   const char* text;
   bool changes;
@@ -95,6 +105,7 @@ TEST(ValueText, RealsIgnoreALocaleWithADecimalComma) {
   std::snprintf(probe, sizeof(probe), "%.1f", 0.5);
   const std::string printed = probe;
   EXPECT_EQ(ValueText::FromReal(4.0), "4.000000");
+  EXPECT_EQ(ValueText::FromDecimal(1.5, 2), "1.5");
   EXPECT_DOUBLE_EQ(ValueText::ToReal("4.5"), 4.5);
   std::setlocale(LC_ALL, previous.c_str());
   EXPECT_EQ(printed, "0,5") << "the locale did not take effect";

@@ -3,6 +3,8 @@
 // operations that work on it.
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 #include "core/LetterloomCore.h"
 
 class CoreTestAccess {
@@ -21,5 +23,11 @@ class CoreTestAccess {
   }
   static const CLetterloomCore::TagStyleMap& TagStyles(CLetterloomCore* core) {
     return core->m_tagStyles;
+  }
+  // Style changes stop rewriting the embedded preview.
+  static void StopEmbeddedPreview(CLetterloomCore* core) { core->m_embeddedPreviewPage.clear(); }
+  // The clock that tells typing bursts apart.
+  static void SetUndoClock(CLetterloomCore* core, std::function<wxLongLong()> clock) {
+    core->m_undo.SetClock(std::move(clock));
   }
 };

@@ -158,7 +158,7 @@ bool RecordingLauncher::StartProgram(const wxString& commandLine) {
 }
 bool RecordingLauncher::OpenAddress(const wxString& url) {
   addresses.push_back(url);
-  return true;
+  return browserStarts;
 }
 bool RecordingLauncher::OpenDocument(const wxString& path) {
   documents.push_back(path);

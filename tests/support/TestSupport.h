@@ -97,6 +97,8 @@ class RecordingLauncher : public Platform::Launcher {
   wxString GetOpenCommand(const wxString& extension, const wxString& path) override;
   // What GetOpenCommand answers, by extension; none by default.
   std::map<wxString, wxString> openCommands;
+  // Whether OpenAddress reports a started browser.
+  bool browserStarts = true;
 };
 
 class ScopedLauncher {
