@@ -35,6 +35,8 @@ packages=(
   # The Debian package: computed dependencies, and the checks of the
   # desktop entry and the metainfo.
   dpkg-dev file desktop-file-utils appstream
+  # The sanitizer and fuzzing steps (scripts/sanitize.sh, scripts/fuzz.sh).
+  clang libclang-rt-14-dev
 )
 # The sIFR kit's browser tests run on Node.js; a Node.js that is already
 # installed (with its own npm) is kept.

@@ -10,8 +10,9 @@ if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/puppeteer-core ]
 fi
 scripts/build.sh
 build_dir="${LETTERLOOM_BUILD_DIR:-build}"
-cd "$build_dir"
 # -noreset: the server must not reset between two test programs, or one that
 # connects at that moment fails to open the display.
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)"
-"$OLDPWD/scripts/test-package.sh" "$build_dir"  # the Debian package, installed, used, removed
+(cd "$build_dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j"$(nproc)")
+scripts/test-package.sh "$build_dir"  # the Debian package, installed, used, removed
+scripts/sanitize.sh
+scripts/fuzz.sh

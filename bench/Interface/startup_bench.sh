@@ -1,63 +1,171 @@
 #!/usr/bin/env bash
-# Measures start-up to a shown main window: the time from starting the built
-# program until its main window is mapped on the X display. Each run is a
-# first start (fresh home folder). Runs on $DISPLAY, or on a virtual display
-# of its own when there is none.
+# Start-up of the program beside a minimal wxWidgets program with a web view
+# (bench/Interface/startup_reference.cpp), both measured in the same run, in
+# turns, so that a machine busy with something else slows both alike.
 #
-#   bench/Interface/startup_bench.sh [runs] [program]
+# Time: from starting a program until the X server maps its main window,
+# found by its title ("Letterloom..." for the program, "Startup reference"
+# for the yardstick); the splash has no title and does not count. The X
+# server reports the mapping to bench/Interface/window_shown_timer.cpp, which
+# also reads the processor time the program had used by then: on a loaded
+# machine the wall time stretches, the processor time much less. Each run is
+# a first start (fresh home folder).
 #
-# Needs xwininfo (x11-utils) and, without a display, xvfb-run.
+# Memory (--memory): the resident memory ten seconds after the start, of the
+# program's own process and of it with every process it started (the web
+# view's web and network processes), beside the same figures of the
+# yardstick. Proportional figures (PSS) are given too: they share the pages
+# of common libraries out between the processes instead of counting them in
+# each one.
+#
+#   bench/Interface/startup_bench.sh [--memory] [runs] [program]
+#
+# Prints every run, then medians and the median of the per-run ratios
+# (program / yardstick). The two helpers are built here, beside the
+# program's build. Runs on $DISPLAY, or on a virtual display of its own when
+# there is none. Needs a C++ compiler, wx-config (libwxgtk-webview3.2-dev),
+# the X11 headers (libx11-dev) and, without a display, xvfb-run.
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")" && pwd)"
+memory=""
+if [ "${1:-}" = "--memory" ]; then
+  memory=1
+  shift
+fi
 runs="${1:-5}"
-program="${2:-$(cd "$(dirname "$0")/../.." && pwd)/build/stage/letterloom}"
+program="${2:-$here/../../build/stage/letterloom}"
+program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 
 if [ -z "${DISPLAY:-}" ]; then
   # -noreset: the probes of this script must not make the server reset while
-  # the program connects.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$runs" "$program"
+  # a program connects.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" ${memory:+--memory} "$runs" "$program"
 fi
 [ -x "$program" ] || { echo "No program at $program (build it first)" >&2; exit 1; }
 
-now_ms() { date +%s%3N; }
+program_title="Letterloom"
+reference_title="Startup reference"
 
-# Succeeds when a window titled "Letterloom..." is mapped and viewable.
-main_window_shown() {
-  local id
-  for id in $(xwininfo -root -tree 2>/dev/null | awk '/"Letterloom/ {print $1}'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then return 0; fi
-  done
-  return 1
+# Both helpers are built beside the program's build, again whenever their
+# source is newer than the build.
+bench_bin="$(dirname "$program")/../bench"
+mkdir -p "$bench_bin"
+reference="$bench_bin/startup_reference"
+timer="$bench_bin/window_shown_timer"
+if [ ! -x "$reference" ] || [ "$here/startup_reference.cpp" -nt "$reference" ]; then
+  echo "Building the yardstick: $reference" >&2
+  # shellcheck disable=SC2046  # wx-config prints several words on purpose
+  c++ -std=c++17 -O2 $(wx-config --cxxflags) "$here/startup_reference.cpp" -o "$reference" \
+    $(wx-config --libs webview,core,base)
+fi
+if [ ! -x "$timer" ] || [ "$here/window_shown_timer.cpp" -nt "$timer" ]; then
+  c++ -std=c++17 -O2 "$here/window_shown_timer.cpp" -o "$timer" -lX11
+fi
+
+# The process $1 and all its descendants, one id a line.
+process_tree() {
+  local pid children
+  echo "$1"
+  children="$(ps -o pid= --ppid "$1" 2>/dev/null || true)"
+  for pid in $children; do process_tree "$pid"; done
 }
 
-times=()
-for ((run = 1; run <= runs; run++)); do
-  home="$(mktemp -d)"
-  start=$(now_ms)
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" "$program" >/dev/null 2>&1 &
-  pid=$!
-  shown=""
-  while kill -0 "$pid" 2>/dev/null; do
-    if main_window_shown; then
-      shown=$(( $(now_ms) - start ))
-      break
-    fi
-    if (( $(now_ms) - start > 30000 )); then break; fi
-    sleep 0.01
+# "rss pss" in KiB of the processes given on standard input.
+memory_of() {
+  local pid rss=0 pss=0 r p
+  while read -r pid; do
+    r="$(awk '/^Rss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || true)"
+    p="$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || true)"
+    rss=$((rss + ${r:-0}))
+    pss=$((pss + ${p:-0}))
   done
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  echo "$rss $pss"
+}
+
+started_pid=""
+started_home=""
+stop_started() {
+  if [ -n "$started_pid" ]; then
+    kill "$started_pid" 2>/dev/null || true
+    wait "$started_pid" 2>/dev/null || true
+  fi
+  [ -n "$started_home" ] && rm -rf "$started_home"
+  started_pid=""
+  started_home=""
+}
+trap stop_started EXIT
+
+start() {
+  started_home="$(mktemp -d)"
+  HOME="$started_home" XDG_CONFIG_HOME="$started_home/.config" "$1" >/dev/null 2>&1 &
+  started_pid=$!
+}
+
+# "milliseconds cpu_milliseconds" from the start of $1 until its window
+# titled $2... shows.
+time_to_window() {
+  local home figures
+  home="$(mktemp -d)"
+  figures="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" "$timer" "$2" 30000 "$1")" ||
+    { rm -rf "$home"; return 1; }
   rm -rf "$home"
-  if [ -z "$shown" ]; then
-    echo "run $run: no main window after $(( $(now_ms) - start )) ms" >&2
+  echo "$figures"
+}
+
+# "own_rss own_pss all_rss all_pss" of $1 ten seconds after its start.
+memory_after_ten_seconds() {
+  local own all
+  start "$1"
+  sleep 10
+  if ! kill -0 "$started_pid" 2>/dev/null; then
+    echo "$1 ended before ten seconds" >&2
     exit 1
   fi
-  echo "run $run: main window shown after ${shown} ms"
-  times+=("$shown")
-  sleep 0.5
+  own="$(echo "$started_pid" | memory_of)"
+  all="$(process_tree "$started_pid" | memory_of)"
+  stop_started
+  echo "$own $all"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+results="$(mktemp)"
+trap 'stop_started; rm -f "$results"' EXIT
+
+for ((run = 1; run <= runs; run++)); do
+  # The order alternates, so that neither side always follows the other.
+  if (( run % 2 )); then order="program reference"; else order="reference program"; fi
+  for side in $order; do
+    if [ "$side" = program ]; then target="$program" title="$program_title"
+    else target="$reference" title="$reference_title"; fi
+    if [ -n "$memory" ]; then figures="$(memory_after_ten_seconds "$target")"
+    else figures="$(time_to_window "$target" "$title")"; fi
+    if [ "$side" = program ]; then read -r -a a <<<"$figures"; else read -r -a b <<<"$figures"; fi
+    sleep 0.5
+  done
+  if [ -n "$memory" ]; then
+    echo "run $run: program RSS ${a[0]} KiB (with its processes ${a[2]} KiB, PSS ${a[3]} KiB)," \
+         "reference RSS ${b[0]} KiB (with its processes ${b[2]} KiB, PSS ${b[3]} KiB)"
+    echo "${a[0]} ${b[0]} $(ratio "${a[0]}" "${b[0]}") ${a[2]} ${b[2]} $(ratio "${a[2]}" "${b[2]}")" \
+         "${a[3]} ${b[3]} $(ratio "${a[3]}" "${b[3]}")" >>"$results"
+  else
+    echo "run $run: program ${a[0]} ms (processor ${a[1]} ms)," \
+         "reference ${b[0]} ms (processor ${b[1]} ms), ratio $(ratio "${a[0]}" "${b[0]}")"
+    echo "${a[0]} ${b[0]} $(ratio "${a[0]}" "${b[0]}") ${a[1]} ${b[1]} $(ratio "${a[1]}" "${b[1]}")" \
+         >>"$results"
+  fi
 done
 
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-count=${#sorted[@]}
-echo "start-up to shown main window over $count runs:" \
-     "min ${sorted[0]} ms, median ${sorted[$((count / 2))]} ms, max ${sorted[$((count - 1))]} ms"
+column_median() { awk -v c="$1" '{ print $c }' "$results" | median; }
+if [ -n "$memory" ]; then
+  echo "resident memory ten seconds after start, medians over $runs runs:"
+  echo "  own process:         program $(column_median 1) KiB, reference $(column_median 2) KiB, ratio $(column_median 3)"
+  echo "  with its processes:  program $(column_median 4) KiB, reference $(column_median 5) KiB, ratio $(column_median 6)"
+  echo "  same, proportional:  program $(column_median 7) KiB, reference $(column_median 8) KiB, ratio $(column_median 9)"
+else
+  echo "start-up to the shown main window, medians over $runs runs:"
+  echo "  wall time:       program $(column_median 1) ms, reference $(column_median 2) ms, ratio $(column_median 3)"
+  echo "  processor time:  program $(column_median 4) ms, reference $(column_median 5) ms, ratio $(column_median 6)"
+fi

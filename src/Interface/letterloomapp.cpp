@@ -7,6 +7,8 @@
 #include <wx/splash.h>
 #include <wx/toolbar.h>
 
+#include <thread>
+
 #include "Interface/ToolkitDialogs.h"
 #include "Interface/dailytipdialog.h"
 #include "Interface/letterloommainframe.h"
@@ -36,11 +38,8 @@ bool LetterloomApp::OnInit() {
   ChangeToProgramFolder();
   wxInitAllImageHandlers();
 
-  wxSplashScreen* splash = ShowSplash();
-
-  // Start-up goes on whatever the core's initialisation returns; its
-  // operations then report that they are not initialised.
-  CLetterloomCore::GetInstance()->Init();
+  wxSplashScreen* splash = ShowSplashWhileCoreStarts();
+  m_coreStarted = true;
 
   wxSize visibleSize;
   m_mainFrame = CreateMainWindow(&visibleSize);
@@ -108,6 +107,19 @@ wxSplashScreen* LetterloomApp::ShowSplash() {
   splash->Update();
   wxTheApp->Yield(true);
   TRACE_RETURN_CODE(1, wxString());
+  return splash;
+}
+
+wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
+  TRACE_ENTRY();
+  // Made here, so that the other thread only initialises it.
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  // Start-up goes on whatever the core's initialisation returns; its
+  // operations then report that they are not initialised.
+  std::thread coreStart([core] { core->Init(); });
+  wxSplashScreen* splash = ShowSplash();
+  coreStart.join();
+  TRACE_RETURN_CODE(splash ? 1 : 0, wxString());
   return splash;
 }
 
@@ -186,7 +198,9 @@ void LetterloomApp::OnActivateApp(wxActivateEvent& event) {
   // Coming back to the program: fonts copied into the user font folder
   // meanwhile show up without a command. A rebuild refreshes the window
   // through the core's controls-update callback.
-  if (event.GetActive() && CLetterloomCore::GetInstance()->IsInitialized())
+  // The splash lets events through while the core still starts on its
+  // own thread: the core is not touched before it is done.
+  if (m_coreStarted && event.GetActive() && CLetterloomCore::GetInstance()->IsInitialized())
     CLetterloomCore::GetInstance()->UpdateFontList(true);
   event.Skip();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The application object: brings the program up in a fixed order (trace,
-// names, working folder, image support, splash, core, main window at its
-// stored geometry, tip of the day), keeps the font library in step when the
-// user comes back to the program, and takes everything down in reverse order.
+// names, working folder, image support, splash and core side by side, main
+// window at its stored geometry, tip of the day), keeps the font library in
+// step when the user comes back to the program, and takes everything down in
+// reverse order.
 #include <wx/app.h>
 
 #include "Interface/StartOptions.h"
@@ -30,6 +31,10 @@ class LetterloomApp : public wxApp {
   // What main() read from the command line; OnInit acts on it.
   static void SetStartOptions(const StartOptions& options);
 
+  // Shows the splash (as ShowSplash does) while the core initialises on a
+  // thread of its own: neither waits for the other. Returns the splash once
+  // both are done.
+  static wxSplashScreen* ShowSplashWhileCoreStarts();
   // Creates the main window and gives it its stored size and position.
   static LetterloomMainFrame* CreateMainWindow(wxSize* visibleSize = nullptr);
   // The first start's size: 1024 x 768, wider when the toolbar needs it.
@@ -53,6 +58,7 @@ class LetterloomApp : public wxApp {
 
   LetterloomMainFrame* m_mainFrame = nullptr;
   static StartOptions ms_startOptions;
+  bool m_coreStarted = false;
 
   wxDECLARE_EVENT_TABLE();
 };

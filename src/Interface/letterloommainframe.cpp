@@ -8,7 +8,6 @@
 #include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/gbsizer.h>
-#include <wx/htmllbox.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -25,6 +24,11 @@
 #include <wx/time.h>
 #include <wx/webview.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "Library/CustomControls/FontListBox.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"
@@ -272,6 +276,10 @@ void LetterloomMainFrame::CreateControls() {
   m_tagList = new wxListBox(tagParent, ID_TAG_LISTBOX, wxDefaultPosition, wxSize(150, -1), 0,
                             nullptr, wxLB_SORT | wxLB_SINGLE | wxLB_NEEDED_SB | wxBORDER_STATIC);
   tagBox->Add(m_tagList, 1, wxGROW, 0);
+  m_missingFontsNote = new wxStaticText(tagParent, ID_MISSING_FONTS_NOTE, wxEmptyString);
+  m_missingFontsNote->SetForegroundColour(wxColour(0xB0, 0x00, 0x20));
+  m_missingFontsNote->Hide();
+  tagBox->Add(m_missingFontsNote, 0, wxGROW | wxTOP, 2);
   wxBoxSizer* tagButtons = new wxBoxSizer(wxHORIZONTAL);
   tagBox->Add(tagButtons, 0, wxTOP, 1);
   const auto imageButton = [](wxWindow* parent, int id, const char* imageName,
@@ -300,9 +308,8 @@ void LetterloomMainFrame::CreateControls() {
   fontBox->Add(fontListColumn, 1, wxGROW, 0);
   wxArrayString fontRows;
   fontRows.Add(_("Font1"));
-  m_fontList = new wxSimpleHtmlListBox(fontParent, ID_FONT_LISTBOX, wxDefaultPosition,
-                                       wxDefaultSize, fontRows,
-                                       wxHLB_DEFAULT_STYLE | wxBORDER_STATIC);
+  m_fontList = new CFontListBox(fontParent, ID_FONT_LISTBOX, fontRows,
+                                wxHLB_DEFAULT_STYLE | wxBORDER_STATIC);
   fontListColumn->Add(m_fontList, 1, wxGROW, 0);
   wxBoxSizer* fontButtons = new wxBoxSizer(wxHORIZONTAL);
   fontListColumn->Add(fontButtons, 0, wxTOP, 1);
@@ -663,10 +670,15 @@ void SyncSlider(wxSlider* slider, int value) {
 void SyncSlider(CTextSlider* slider, int value) {
   if (slider->GetValue() != value) slider->SetValue(value, false);
 }
+// A whole number of a float read from a file, truncated; beyond the int
+// range it has none, and the nearest one is taken.
+int WholePart(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
 // A float shown on an integer slider: set, truncated, when it differs.
 void SyncSlider(CTextSlider* slider, float value) {
-  if (static_cast<float>(slider->GetValue()) != value)
-    slider->SetValue(static_cast<int>(value), false);
+  if (static_cast<float>(slider->GetValue()) != value) slider->SetValue(WholePart(value), false);
 }
 void SyncColour(CTextColorPickerCtrl* field, const wxColour& colour) {
   if (field->GetColour() != colour) field->SetColour(colour, false);
@@ -680,6 +692,21 @@ void SyncRows(List* list, const wxArrayString& rows) {
 }
 
 }  // namespace
+
+void LetterloomMainFrame::ShowTagsWithMissingFonts() {
+  wxArrayString names;
+  for (const auto& entry : CLetterloomCore::GetInstance()->GetTagsWithMissingFonts())
+    names.Add("<" + entry.first + ">");
+  const bool show = !names.empty();
+  const wxString text = show ? _("Fonts missing for") + " " + wxJoin(names, ' ', '\0') : wxString();
+  if (m_missingFontsNote->GetLabel() == text && m_missingFontsNote->IsShown() == show) return;
+  m_missingFontsNote->SetLabel(text);
+  m_missingFontsNote->Wrap(m_tagList->GetSize().x);
+  m_missingFontsNote->SetToolTip(show ? DescribeTagsWithMissingFonts() : wxString());
+  m_missingFontsNote->Show(show);
+  // The note's box lies in the lists panel, whose sizer makes room for it.
+  m_missingFontsNote->GetParent()->GetParent()->Layout();
+}
 
 int LetterloomMainFrame::UpdateControls() {
   TRACE_ENTRY();
@@ -695,6 +722,7 @@ int LetterloomMainFrame::UpdateControls() {
   core->GetTagList(tags, selectedTag);
   SyncRows(m_tagList, tags);
   m_tagList->SetStringSelection(selectedTag);
+  ShowTagsWithMissingFonts();
 
   wxArrayString effects;
   wxString selectedEffect;
@@ -776,7 +804,7 @@ int LetterloomMainFrame::UpdateControls() {
   SyncCheckBox(m_glowInner, glow.inner);
   // Alpha is shown in percent; the small allowance keeps a stored 0.29 from
   // showing as 28 through the float's rounding.
-  const int alphaPercent = static_cast<int>(glow.alpha * 100.0 + 1e-4);
+  const int alphaPercent = WholePart(glow.alpha * 100.0 + 1e-4);
   SyncSlider(m_glowAlpha, alphaPercent);
   SyncColour(m_glowColor, glow.color);
   for (wxWindow* control : std::initializer_list<wxWindow*>{
@@ -802,6 +830,7 @@ int LetterloomMainFrame::UpdateControls() {
   wxArrayString fontRows;
   wxString selectedRow;
   core->GetInstalledFontList(fontRows, selectedRow);
+  m_fontList->SetLibraryScan(core->GetFontLibraryScan());
   SyncRows(m_fontList, fontRows);
   const int fontRow = selectedRow.empty() ? wxNOT_FOUND : m_fontList->FindString(selectedRow, true);
   if (fontRow != wxNOT_FOUND) m_fontList->SetSelection(fontRow);

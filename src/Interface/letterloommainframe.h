@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class CFontListBox;
 class CTextColorPickerCtrl;
 class CTextSlider;
 class wxBitmapButton;
@@ -26,7 +27,6 @@ class wxListBox;
 class wxMenu;
 class wxRadioButton;
 class wxScrolledWindow;
-class wxSimpleHtmlListBox;
 class wxSizer;
 class wxSlider;
 class wxStaticText;
@@ -86,6 +86,7 @@ class LetterloomMainFrame : public wxFrame {
     ID_USERTEXT = 10016,
     ID_LISTS_PANEL = 10078,
     ID_TAG_LISTBOX = 10004,
+    ID_MISSING_FONTS_NOTE = 10112,
     ID_ADDTAG_BUTTON = 10043,
     ID_DELETETAG_BUTTON = 10044,
     ID_RENAMETAG_BUTTON = 10045,
@@ -160,6 +161,8 @@ class LetterloomMainFrame : public wxFrame {
   void ApplyFonts();
   // Writes position (per mille of the screen) and size to the settings.
   void StoreGeometry();
+  // Shows or hides the note that names the tags waiting for fonts.
+  void ShowTagsWithMissingFonts();
 
   void OnCloseWindow(wxCloseEvent& event);
   void OnSize(wxSizeEvent& event);
@@ -228,9 +231,13 @@ class LetterloomMainFrame : public wxFrame {
   // on (stored, already stored, or the user answered No), LL_ERR_USER_CANCELLED
   // when the user cancelled, LL_ERR_CANNOT_WRITE when the store failed.
   int SaveProject(bool chooseFile, bool askFirst, bool overwrite);
-  // Asks to save, starts a new project and opens the file the user picks,
-  // reporting what the core made of it. Always 0.
+  // Asks to save and opens the file the user picks, reporting what the core
+  // made of it; the current project stays until a file has been read.
+  // Always 0.
   int OpenProject();
+  // One line per tag that waits for a font that is not installed:
+  // "<h2>: Old Style (Type House)". Empty when none waits.
+  static wxString DescribeTagsWithMissingFonts();
   // Opens the project file at `path` in place of the current project and
   // tells the user how it went, as File > Open does after its file dialog.
   // Returns the core's result.
@@ -270,6 +277,10 @@ class LetterloomMainFrame : public wxFrame {
   // The tag list's context menu: "Add tag", then the delete and rename items
   // naming the selected tag. Shown by the right-button handler.
   std::unique_ptr<wxMenu> CreateTagContextMenu();
+  // Imports font files with a progress dialog that can stop the import
+  // (the window stays responsive while fonts are made into movies), then
+  // reports the files that could not be imported.
+  void ImportFontFiles(const wxArrayString& paths);
 
  private:
   // Routes the menu items, tools, buttons and the context menu to the handlers.
@@ -295,10 +306,12 @@ class LetterloomMainFrame : public wxFrame {
   wxStaticText* m_kitOnlyNote = nullptr;
   wxTextCtrl* m_userText = nullptr;
   wxListBox* m_tagList = nullptr;
+  // Names the tags that wait for fonts; hidden while none does.
+  wxStaticText* m_missingFontsNote = nullptr;
   wxBitmapButton* m_addTagButton = nullptr;
   wxBitmapButton* m_deleteTagButton = nullptr;
   wxBitmapButton* m_renameTagButton = nullptr;
-  wxSimpleHtmlListBox* m_fontList = nullptr;
+  CFontListBox* m_fontList = nullptr;
   wxBitmapButton* m_importFontsButton = nullptr;
   wxBitmapButton* m_glyphkilnButton = nullptr;
   wxComboBox* m_fontSize = nullptr;

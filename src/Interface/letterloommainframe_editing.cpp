@@ -6,7 +6,6 @@
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/combobox.h>
-#include <wx/htmllbox.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -16,6 +15,7 @@
 #include <functional>
 
 #include "Interface/letterloommainframe.h"
+#include "Library/CustomControls/FontListBox.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "core/LetterloomCore.h"

@@ -131,8 +131,7 @@ int LetterloomMainFrame::OpenProject() {
   TRACE_ENTRY();
   if (SaveProject(false, true, false) != 0) TRACE_RETURN(0);
 
-  CLetterloomCore* core = CLetterloomCore::GetInstance();
-  core->NewProject();
+  // Nothing replaces the project until a file has been chosen and read.
   wxString path;
   if (AskForProjectFile(this, _("Open..."), wxFD_OPEN | wxFD_FILE_MUST_EXIST, path) != wxID_OK)
     TRACE_RETURN(0);
@@ -153,6 +152,12 @@ int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
                 _("Unable to open"), MessageSet::Error, this);
   } else if (result < 0) {
     ShowMessage(_("Unable to load the project."), _("Unable to open"), MessageSet::Error, this);
+  } else if (result == 2 && !core->GetTagsWithMissingFonts().empty()) {
+    ShowMessage(_("These tags use fonts that are not installed:") + "\n\n" +
+                    DescribeTagsWithMissingFonts() + "\n\n" +
+                    _("They stay in the project with their whole style and are stored with it. "
+                      "Install the fonts and they come back."),
+                _("Fonts are missing"), MessageSet::Notice, this);
   } else if (result == 2) {
     ShowMessage(_("The project has been loaded with some problems (is any font missing?)"),
                 _("Some errors happened"), MessageSet::Notice, this);
@@ -161,6 +166,17 @@ int LetterloomMainFrame::OpenProjectFile(const wxString& path) {
                 _("Some warnings happened"), MessageSet::Notice, this);
   }
   TRACE_RETURN(result);
+}
+
+wxString LetterloomMainFrame::DescribeTagsWithMissingFonts() {
+  wxArrayString lines;
+  for (const auto& [tag, style] : CLetterloomCore::GetInstance()->GetTagsWithMissingFonts()) {
+    // The font's name without the style tags that mark its styles.
+    wxString font = style.font.BeforeFirst('[');
+    if (!style.foundry.empty()) font += " (" + style.foundry + ")";
+    lines.Add("<" + tag + ">: " + font);
+  }
+  return wxJoin(lines, '\n', '\0');
 }
 
 void LetterloomMainFrame::OnMenuitemSave(wxCommandEvent&) {

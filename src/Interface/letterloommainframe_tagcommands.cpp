@@ -6,8 +6,10 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/progdlg.h>
 
 #include <initializer_list>
+#include <memory>
 
 #include "Interface/MessageSets.h"
 #include "Interface/getnewtagdialog.h"
@@ -53,6 +55,25 @@ void ReportTagError(int result) {
   else if (result == LL_ERR_TAG_EXISTS)
     ShowMessage(_("Tag already exists"), _("Error"), MessageSet::Error, nullptr);
 }
+
+// The import's progress in a dialog with a Cancel button, shown once the
+// first font movie is being made (copying movies and pictures is quick).
+class CImportProgressDialog : public CLetterloomCore::ImportProgress {
+ public:
+  explicit CImportProgressDialog(wxWindow* parent) : m_parent(parent) {}
+  bool Update(size_t done, size_t total, const wxString& family) override {
+    const wxString message = wxString::Format(_("Making the font movie of %s"), family);
+    if (!m_dialog)
+      m_dialog = std::make_unique<wxProgressDialog>(
+          _("Importing fonts"), message, static_cast<int>(total), m_parent,
+          wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME);
+    return m_dialog->Update(static_cast<int>(done), message);
+  }
+
+ private:
+  wxWindow* m_parent;
+  std::unique_ptr<wxProgressDialog> m_dialog;
+};
 
 }  // namespace
 
@@ -329,13 +350,23 @@ void LetterloomMainFrame::OnMenuitemImportfontsClick(wxCommandEvent&) {
     TRACE_MSG(TS_MESSAGE, "No files have been choosen");
     TRACE_RETURN_VOID();
   }
+  ImportFontFiles(paths);
+  TRACE_RETURN_VOID();
+}
 
+void LetterloomMainFrame::ImportFontFiles(const wxArrayString& paths) {
+  TRACE_ENTRY();
   wxArrayString failed;
   int imported = 0;
   {
-    // Font files are converted into movies, which takes a moment.
-    wxBusyCursor busy;
-    imported = CLetterloomCore::GetInstance()->ImportFonts(paths, failed);
+    // Font files are converted into movies, which takes a moment: the
+    // window stays responsive and the user may stop after any font.
+    CImportProgressDialog progress(this);
+    imported = CLetterloomCore::GetInstance()->ImportFonts(paths, failed, &progress);
+  }
+  if (imported == LL_ERR_USER_CANCELLED) {
+    TRACE_MSG(TS_MESSAGE, "The user stopped the import");
+    TRACE_RETURN_VOID();
   }
   // A refused import (no user font folder) names no file of its own, yet
   // nothing came in: every chosen file is reported as not imported.

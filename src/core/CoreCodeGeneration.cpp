@@ -1,6 +1,6 @@
 // The web code made from the project: the HTML snippet for a page's head, the
-// CSS file and the sample page (values go in as they are, without escaping),
-// and the script copies of the font movies.
+// CSS file and the sample page, every name and text escaped for the place it
+// lands in (WebEscape); and the script copies of the font movies.
 #include <wx/base64.h>
 #include <wx/datetime.h>
 #include <wx/file.h>
@@ -12,6 +12,7 @@
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "core/SifrCode.h"
+#include "core/WebEscape.h"
 #include "style/ValueText.h"
 
 using ValueText::FromColour;
@@ -44,12 +45,14 @@ namespace {
 typedef std::vector<std::pair<wxString, const FontProperties*>> TagList;
 
 // The tags that take part, in name order: all of them, or with `embedded`
-// only the selected one. The entry with an empty name never takes part.
+// only the selected one. The entry with an empty name never takes part, nor
+// does a name that is not a clean tag name: tag names become script
+// variables and element names, where nothing can be escaped.
 TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& selected,
                    bool embedded) {
   TagList tags;
   for (const auto& entry : styles) {
-    if (entry.first.empty()) continue;
+    if (entry.first.empty() || CLetterloomCore::CleanTag(entry.first) != entry.first) continue;
     if (embedded && entry.first != selected) continue;
     tags.emplace_back(entry.first, &entry.second);
   }
@@ -59,6 +62,24 @@ TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& s
 // The element a tag's rules apply to; the embedded preview shows every tag as h1.
 wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString("h1") : tag; }
 
+// Elements whose content a browser does not show as text with links (raw
+// text, templates, the page's own frame): a sample line inside one would
+// break the page or run as script.
+bool CannotShowSampleText(const wxString& element) {
+  static const char* const kElements[] = {
+      "script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes",
+      "noscript", "plaintext", "template", "html", "head", "body", "frameset"};
+  for (const char* name : kElements)
+    if (element == name) return true;
+  return false;
+}
+
+// Where the snippet loads a font movie from, as a JavaScript string's content.
+wxString MovieSource(const FontProperties& style) {
+  return WebEscape::JsString(SifrCode::kDataFolder + SifrCode::kFontsFolder +
+                             WebEscape::UrlPathSegment(SifrCode::FontMovieFileName(style)));
+}
+
 // "text-align: <value>" + suffix, or nothing for an align outside 0..3.
 wxString AlignPiece(int align, const wxString& prefix, const wxString& suffix) {
   static const char* const kAlignments[] = {"left", "center", "right", "justify"};
@@ -66,7 +87,10 @@ wxString AlignPiece(int align, const wxString& prefix, const wxString& suffix) {
   return prefix + kAlignments[align] + suffix;
 }
 
-wxString Quality(int stored) { return FromInt(stored + 1); }
+// Widened first: a stored quality of INT_MAX is written as 2147483648.
+wxString Quality(int stored) {
+  return wxString::Format("%lld", static_cast<long long>(stored) + 1);
+}
 
 // The sample page's time line, "%c" of the local time. Asking the toolkit for
 // the time reads the time zone each time: every preview rewrite within one
@@ -122,7 +146,7 @@ wxString FilterBlocks(const FontProperties& style) {
 wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool embedded) {
   wxString text;
   text << "\tsIFR.replace(" << SifrCode::TagVariableName(tag) << ", {selector: '"
-       << ElementName(tag, embedded) << "',\n";
+       << WebEscape::JsString(ElementName(tag, embedded)) << "',\n";
   text << "\t\tcss: [\n";
   text << "\t\t\t'.sIFR-root { line-height: 1em; font-size: " << FromInt(style.size)
        << "px; color: " << FromColour(style.color)
@@ -160,8 +184,8 @@ int CLetterloomCore::GetHTMLSnippet(wxString& text, bool embedded) {
   text << "\t<script src=\"" << data << "sifr-config.js\" type=\"text/javascript\"></script>\n";
   text << "\t<script type=\"text/javascript\">\n\t//<![CDATA[\n";
   for (const auto& [tag, style] : tags) {
-    text << "\t var " << SifrCode::TagVariableName(tag) << " = {\n\t\tsrc: '" << data
-         << SifrCode::kFontsFolder << SifrCode::FontMovieFileName(*style) << "'\n\t};\n";
+    text << "\t var " << SifrCode::TagVariableName(tag) << " = {\n\t\tsrc: '" << MovieSource(*style)
+         << "'\n\t};\n";
   }
   text << "\tsIFR.useStyleCheck = false;\n"
        << "\tsIFR.fixHover = true;\n"
@@ -186,7 +210,7 @@ int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
   CORE_REQUIRE_INITIALIZED();
   text.clear();
   for (const auto& [tag, style] : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
-    text << ElementName(tag, embedded) << " {\n";
+    text << WebEscape::CssIdentifier(ElementName(tag, embedded)) << " {\n";
     text << AlignPiece(style->align, "\ttext-align: ", ";\n");
     text << (style->bold ? "\tfont-weight: bold;\n" : "\tfont-weight: normal;\n");
     text << (style->italic ? "\tfont-style: italic;\n" : "\tfont-style: normal;\n");
@@ -219,9 +243,11 @@ void CLetterloomCore::AppendSamplePageBody(wxString& text, bool embedded) const 
   for (const auto& entry : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
     const wxString& tag = entry.first;
     if (embedded)
-      text << "\t<div>\n\t\t<h1>" << m_sampleText << "</h1>\n\t</div>\n";
+      text << "\t<div>\n\t\t<h1>" << WebEscape::HtmlText(m_sampleText) << "</h1>\n\t</div>\n";
+    else if (CannotShowSampleText(tag))
+      text << "\t<!-- Your " << tag << " tag shows no text on a page. -->\n";
     else
-      text << "\t<div>\n\t\t<" << tag << ">Your " << tag
+      text << "\t<div>\n\t\t<" << tag << ">Your " << WebEscape::HtmlText(tag)
            << " tag will look like this, and <a href=\"" << Product::kHomePage
            << "\">your links will look like this.</a></" << tag << ">\n\t</div>\n";
   }

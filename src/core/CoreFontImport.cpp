@@ -4,6 +4,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <chrono>
+#include <future>
 #include <map>
 #include <vector>
 
@@ -41,18 +43,45 @@ struct PickedFont {
   FontMovie::FontFileInfo info;
 };
 
+// Makes one movie on a worker thread, telling `progress` every tenth of a
+// second while it waits. False when `progress` asked to stop (the movie is
+// still finished: a half-written one would be worse).
+bool MakeMovieWhileReporting(const FontMovie::Request& request, FontMovie::Result& result,
+                             wxString& error, bool& made,
+                             CLetterloomCore::ImportProgress* progress, size_t done, size_t total) {
+  auto job = std::async(std::launch::async, [request, &result, &error] {
+    return FontMovie::Make(request, result, error);
+  });
+  bool goOn = true;
+  do {
+    if (progress && !progress->Update(done, total, request.fontName)) goOn = false;
+  } while (job.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+  made = job.get();
+  return goOn;
+}
+
 // Turns the picked font files into movies in the user font folder: the files
 // of one family become one movie named after the family, each file one of
 // its styles. Marks in `bad` every file that did not make it into a movie.
-void MakeMoviesOfFamilies(const wxArrayString& paths, const std::vector<PickedFont>& picked,
-                          const wxString& userFolder, std::vector<bool>& bad) {
+// False when `progress` stopped it; the files of the families not made are
+// marked too.
+bool MakeMoviesOfFamilies(const wxArrayString& paths, const std::vector<PickedFont>& picked,
+                          const wxString& userFolder, std::vector<bool>& bad,
+                          CLetterloomCore::ImportProgress* progress) {
   std::vector<wxString> order;
   std::map<wxString, std::vector<const PickedFont*>> families;
   for (const PickedFont& font : picked) {
     if (!families.count(font.info.family)) order.push_back(font.info.family);
     families[font.info.family].push_back(&font);
   }
+  size_t done = 0;
+  bool goOn = true;
   for (const wxString& family : order) {
+    if (!goOn) {
+      TRACE_MSG(TS_MESSAGE, "Import stopped by the user before " + family);
+      for (const PickedFont* font : families[family]) bad[font->index] = true;
+      continue;
+    }
     FontMovie::Request request;
     request.folder = userFolder;
     request.fontName = family;
@@ -70,7 +99,9 @@ void MakeMoviesOfFamilies(const wxArrayString& paths, const std::vector<PickedFo
     }
     FontMovie::Result result;
     wxString error;
-    if (!FontMovie::Make(request, result, error)) {
+    bool made = false;
+    goOn = MakeMovieWhileReporting(request, result, error, made, progress, done++, order.size());
+    if (!made) {
       TRACE_MSG(TS_ERROR, "No font movie could be made of " + family + ": " + error);
       for (size_t index : members) bad[index] = true;
       continue;
@@ -78,11 +109,13 @@ void MakeMoviesOfFamilies(const wxArrayString& paths, const std::vector<PickedFo
     for (const wxString& warning : result.warnings) TRACE_MSG(TS_WARNING, warning);
     TRACE_MSG(TS_MESSAGE, "Font movie made: " + result.moviePath);
   }
+  return goOn;
 }
 
 }  // namespace
 
-int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& failed) {
+int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& failed,
+                                 ImportProgress* progress) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
   if (files.empty()) TRACE_RETURN(LL_ERR_INVALID_ARGUMENT);
@@ -134,8 +167,9 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
         continue;
       }
     }
-    foundry.Replace(" ", "_");
-    targetName.Replace(" ", "_");
+    // The names become file names and strings of the generated web code.
+    foundry = FontMovie::SafeFileName(foundry);
+    targetName = FontMovie::SafeFileName(targetName);
     if (!foundry.empty() && !IsSubFolderName(foundry)) {
       TRACE_MSG(TS_ERROR, path + " is not valid");
       bad[i] = true;
@@ -163,11 +197,12 @@ int CLetterloomCore::ImportFonts(const wxArrayString& files, wxArrayString& fail
     }
   }
 
-  MakeMoviesOfFamilies(paths, picked, userFolder, bad);
+  const bool finished = MakeMoviesOfFamilies(paths, picked, userFolder, bad, progress);
   for (size_t i = 0; i < paths.size(); ++i)
     if (bad[i]) failed.Add(paths[i]);
 
   if (failed != paths) UpdateFontList(false);
+  if (!finished) TRACE_RETURN(LL_ERR_USER_CANCELLED, "Import stopped by the user");
   TRACE_RETURN(0);
 }
 

@@ -181,6 +181,7 @@ int CLetterloomCore::BuildFontLists() {
   CORE_REQUIRE_INITIALIZED();
   m_fontTable.clear();
   m_fontRows.clear();
+  ++m_fontLibraryScan;
   const bool systemSet = !m_systemFontFolder.empty();
   const bool userSet = !m_userFontFolder.empty();
   if (!systemSet && !userSet) TRACE_RETURN(LL_ERR_FOLDER_MISSING, "Font directories are not set");
@@ -226,6 +227,7 @@ int CLetterloomCore::UpdateFontList(bool checkForChanges) {
     TRACE_MSG(TS_MESSAGE, "Changes found in user fonts directory");
   }
   BuildFontLists();
+  RestoreTagsWithInstalledFonts();
   NotifyControlsUpdate();
   TRACE_RETURN(0);
 }

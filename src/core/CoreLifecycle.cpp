@@ -138,6 +138,7 @@ int CLetterloomCore::Release() {
   m_standardTags.clear();
   m_userFontSnapshot.clear();
   m_tagStyles.clear();
+  m_tagsWithMissingFonts.clear();
   m_selectedTag.clear();
   m_sampleText.clear();
   m_selectedEffect.clear();

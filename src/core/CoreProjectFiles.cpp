@@ -104,6 +104,7 @@ int CLetterloomCore::NewProject() {
   m_selectedTag = "h1";
   m_sampleText = "Sample Text";
   m_tagStyles.clear();
+  m_tagsWithMissingFonts.clear();
   m_tagStyles[m_selectedTag] = FontProperties();
 
   wxArrayString rows;
@@ -382,9 +383,13 @@ int CLetterloomCore::SaveXMLProject(const wxString& path, const wxString& projec
   css->AddAttribute("filename", cssFileName);
   css->AddAttribute("dir", relativeDataFolder);
 
-  wxXmlNode* tags = AddElementFirst(project, "tags");
+  // The tags waiting for their fonts go back into the file with the others,
+  // all in name order.
+  TagStyleMap allTags = m_tagsWithMissingFonts;
   for (const auto& entry : m_tagStyles)
-    if (IsProjectTag(entry)) entry.second.WriteXml(tags, entry.first, false);
+    if (IsProjectTag(entry)) allTags[entry.first] = entry.second;
+  wxXmlNode* tags = AddElementFirst(project, "tags");
+  for (const auto& entry : allTags) entry.second.WriteXml(tags, entry.first, false);
 
   // Written beside the old file and renamed over it: a failed write leaves
   // the previous project file as it was.
@@ -403,12 +408,12 @@ int CLetterloomCore::LoadProject(const wxString& path) {
   CORE_REQUIRE_INITIALIZED();
   TRACE_MSG(TS_MESSAGE, "Loading project from: " + path);
   const wxString file = Absolute(path);
+  // The current project stays until the file has been read.
+  ProjectFileContents contents;
+  const int result = ReadProjectFile(file, contents);
+  if (result < 0) TRACE_RETURN(result, "Unable to load the XML file");
   NewProject();
-  const int result = LoadXMLProject(file);
-  if (result < 0) {
-    NewProject();
-    TRACE_RETURN(result, "Unable to load the XML file");
-  }
+  TakeProjectFile(contents);
   m_projectPath = file;
   m_projectSaved = true;
   for (const auto& entry : m_tagStyles) {
@@ -427,7 +432,38 @@ int CLetterloomCore::LoadProject(const wxString& path) {
 int CLetterloomCore::LoadXMLProject(const wxString& path) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  const wxString file = Absolute(path);
+  ProjectFileContents contents;
+  const int result = ReadProjectFile(Absolute(path), contents);
+  if (result >= 0) TakeProjectFile(contents);
+  TRACE_RETURN(result);
+}
+
+void CLetterloomCore::TakeProjectFile(const ProjectFileContents& contents) {
+  m_projectName = contents.projectName;
+  // Each stands in for a missing installation until the next rebuild.
+  for (const FontEntry& font : contents.projectFonts) AddFontEntry(font);
+  for (const auto& entry : contents.tags) m_tagStyles[entry.first] = entry.second;
+  // A tag of the file replaces one of that name, even while it waits.
+  for (const auto& entry : contents.tagsWithMissingFonts) m_tagStyles.erase(entry.first);
+  m_tagsWithMissingFonts = contents.tagsWithMissingFonts;
+}
+
+void CLetterloomCore::RestoreTagsWithInstalledFonts() {
+  for (auto it = m_tagsWithMissingFonts.begin(); it != m_tagsWithMissingFonts.end();) {
+    wxString path;
+    if (!m_tagStyles.count(it->first) &&
+        FindInstalledFont(it->second.foundry, it->second.font, path)) {
+      TRACE_MSG(TS_MESSAGE, "The font of this tag is installed again: " + it->first);
+      m_tagStyles[it->first] = it->second;
+      it = m_tagsWithMissingFonts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+int CLetterloomCore::ReadProjectFile(const wxString& file, ProjectFileContents& contents) {
+  TRACE_ENTRY();
   wxXmlDocument document;
   {
     wxLogNull quiet;
@@ -443,10 +479,8 @@ int CLetterloomCore::LoadXMLProject(const wxString& path) {
     TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "This is not a Letterloom project");
 
   const wxXmlNode* project = FirstElement(root);
-  wxString projectName;
-  if (!project || !project->GetAttribute("projectname", &projectName))
+  if (!project || !project->GetAttribute("projectname", &contents.projectName))
     TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "No projects in this file");
-  m_projectName = projectName;
 
   const wxXmlNode* tags = nullptr;
   const wxXmlNode* files = nullptr;
@@ -455,6 +489,15 @@ int CLetterloomCore::LoadXMLProject(const wxString& path) {
     if (child->GetName() == "files") files = child;
   }
   if (!tags || !files) TRACE_RETURN(LL_ERR_NOT_OUR_FILE, "Invalid file format in XML file");
+
+  // A font is available when it is installed or the project brings its own copy.
+  const auto available = [&](const wxString& foundry, const wxString& font) {
+    wxString installedPath;
+    if (FindInstalledFont(foundry, font, installedPath)) return true;
+    for (const FontEntry& entry : contents.projectFonts)
+      if (entry.foundry == foundry && entry.name == font) return true;
+    return false;
+  };
 
   // The files the project refers to, relative to the project file's folder.
   const wxString folder = FontNames::ParentOf(file);
@@ -470,8 +513,7 @@ int CLetterloomCore::LoadXMLProject(const wxString& path) {
       const wxString referenced = InFolder(InFolder(folder, dir), fileName);
       const bool present =
           StaysBelowFolder(dir) && StaysBelowFolder(fileName) && wxFileExists(referenced);
-      wxString installedPath;
-      const bool installed = fontGroup && FindInstalledFont(foundryName, fontName, installedPath);
+      const bool installed = fontGroup && available(foundryName, fontName);
 
       if (!present) {
         if (fontGroup) {
@@ -489,8 +531,7 @@ int CLetterloomCore::LoadXMLProject(const wxString& path) {
           fontsUnavailable = true;
           TRACE_MSG(TS_ERROR, "This font won't be available: " + fontName);
         } else {
-          // Stands in for the missing installation until the next rebuild.
-          AddFontEntry(FontEntry{foundryName, fontName, referenced});
+          contents.projectFonts.push_back(FontEntry{foundryName, fontName, referenced});
           TRACE_MSG(TS_MESSAGE, "Using the project version of: " + fontName);
         }
       }
@@ -502,17 +543,23 @@ int CLetterloomCore::LoadXMLProject(const wxString& path) {
   if (!FirstElement(tags)) TRACE_RETURN(LL_ERR_FILE_UNREADABLE, "No tags in this project");
   for (const wxXmlNode* element = FirstElement(tags); element; element = NextElement(element)) {
     const wxString tag = element->GetName();
+    FontProperties style;
     // The name becomes a selector and a script variable of the generated
     // code: only a proper tag name may enter the project.
-    bool usable = CleanTag(tag) == tag;
-    if (usable) {
-      FontProperties& style = m_tagStyles[tag];
-      wxString fontPath;
-      usable = style.ReadXml(element, false) && FindInstalledFont(style.foundry, style.font, fontPath);
+    if (CleanTag(tag) != tag || !style.ReadXml(element, false)) {
+      TRACE_MSG(TS_ERROR, "This tag won't be available: " + tag + " (XML error)");
+      continue;
     }
-    if (!usable) {
-      m_tagStyles.erase(tag);
-      TRACE_MSG(TS_ERROR, "This tag won't be available: " + tag + " (XML error or font unavailable?)");
+    if (available(style.foundry, style.font)) {
+      contents.tags[tag] = style;
+      contents.tagsWithMissingFonts.erase(tag);
+    } else {
+      // Kept with its whole style until the font is installed.
+      fontsUnavailable = true;
+      contents.tags.erase(tag);
+      contents.tagsWithMissingFonts[tag] = style;
+      TRACE_MSG(TS_ERROR, "This tag waits for its font, which is not installed: " + tag + " (" +
+                              style.font + ")");
     }
   }
 

@@ -51,6 +51,8 @@ int CLetterloomCore::GetUnusedTagList(wxArrayString& tags) {
   wxArrayString used;
   wxString selected;
   GetTagList(used, selected);
+  // A tag waiting for its font keeps its name.
+  for (const auto& entry : m_tagsWithMissingFonts) used.Add("<" + entry.first + ">");
   for (const wxString& tag : used) {
     int index;
     while ((index = unused.Index(tag, true)) != wxNOT_FOUND) unused.RemoveAt(index);
@@ -68,6 +70,8 @@ int CLetterloomCore::AddNewTag(wxString& name, bool select) {
   for (const auto& entry : m_tagStyles)
     if (IsProjectTag(entry) && entry.first.Lower() == lower)
       TRACE_RETURN(LL_ERR_TAG_EXISTS, "Tag already exists");
+  if (m_tagsWithMissingFonts.count(name))
+    TRACE_RETURN(LL_ERR_TAG_EXISTS, "Tag already exists and waits for its font");
 
   // A new tag starts in the font in use.
   FontProperties style;

@@ -119,11 +119,17 @@ class CLetterloomCore {
   // effect "None" and the sample text "Sample Text". Always 0.
   int NewProject();
   // Opens a project file: 0 (complete), 1 (files it refers to are missing),
-  // 2 (fonts are not available; their tags were dropped) or the negative
-  // code of LoadXMLProject, after which a new project is left.
+  // 2 (fonts are not available; their tags wait for them, see
+  // GetTagsWithMissingFonts) or the negative code of LoadXMLProject, after
+  // which the current project stays as it was.
   int LoadProject(const wxString& path);
   // Reads a project file into the current project (the body of LoadProject).
   int LoadXMLProject(const wxString& path);
+  // Tags of the opened project whose font is neither installed nor in the
+  // project's folder, each with its whole style. They stay out of the tag
+  // list and the generated code, every store writes them back, and they
+  // join the tags again once their font is installed.
+  const TagStyleMap& GetTagsWithMissingFonts() const { return m_tagsWithMissingFonts; }
   // With a path and `embedded` false: stores the project file (".xml" added
   // when missing) and its files folder beside it. With an empty path or
   // `embedded`: a preview save into a preview folder of the temporary folder
@@ -162,6 +168,9 @@ class CLetterloomCore {
   // The font list as HTML rows; `selected` receives the row of the current
   // tag's font and is left alone when no row has it.
   int GetInstalledFontList(wxArrayString& rows, wxString& selected);
+  // Counts the scans of the font folders: a change tells the window that the
+  // files behind the rows (the preview pictures) may have changed.
+  unsigned long GetFontLibraryScan() const { return m_fontLibraryScan; }
   // The scale at which the window shows pictures (2 on a screen with two
   // pixels per point): from 1.5 on, the rows show the pictures made at 2x
   // where there are any, in the 1x pictures' place. Refreshes the window
@@ -178,14 +187,27 @@ class CLetterloomCore {
   int SelectInstalledFont(const wxString& row, bool byMouse, bool upKey, bool downKey);
 
   // ---- Font import and font-maker launch -----------------------------------
+  // Told how a font import goes. Font movies are made on a worker thread;
+  // while one is being made Update is called every tenth of a second on the
+  // calling thread, so that a window can show progress and stay responsive.
+  class ImportProgress {
+   public:
+    virtual ~ImportProgress() = default;
+    // `done` of `total` font movies are made; `family` is being made now.
+    // False stops the import before the next movie.
+    virtual bool Update(size_t done, size_t total, const wxString& family) = 0;
+  };
   // Copies font movies and preview images into the user font folder, each into
   // the foundry sub-folder its "Foundry___Name" file name asks for, and turns
   // TrueType and OpenType files (".ttf", ".otf") into font movies with
   // previews there: the files of one family given together become one movie
   // named after the family, with the tags of the styles inside. Then rebuilds
   // the list if anything came in. `failed` receives every path not imported.
-  // 0, LL_ERR_INVALID_ARGUMENT (no files) or LL_ERR_FOLDER_MISSING.
-  int ImportFonts(const wxArrayString& files, wxArrayString& failed);
+  // 0, LL_ERR_INVALID_ARGUMENT (no files), LL_ERR_FOLDER_MISSING or
+  // LL_ERR_USER_CANCELLED (`progress` stopped it; the movies made until then
+  // stay, the files not yet made are in `failed`).
+  int ImportFonts(const wxArrayString& files, wxArrayString& failed,
+                  ImportProgress* progress = nullptr);
   // Starts the companion font maker, or opens its web page when it is not
   // installed. Always 0.
   int LaunchGlyphkiln();
@@ -276,6 +298,7 @@ class CLetterloomCore {
   friend class CoreTestAccess;
 
   TagStyleMap m_tagStyles;
+  TagStyleMap m_tagsWithMissingFonts;
   wxString m_selectedTag;
   wxString m_sampleText;
 
@@ -321,6 +344,19 @@ class CLetterloomCore {
   // Copies every tag's font movie (and, unless embedded, its preview image)
   // into the fonts folder.
   void CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
+  // What a project file holds, read without touching the project.
+  struct ProjectFileContents {
+    wxString projectName;
+    TagStyleMap tags;                  // tags whose font is available
+    TagStyleMap tagsWithMissingFonts;  // tags whose font is not
+    std::vector<FontEntry> projectFonts;  // the project's copies of fonts that are not installed
+  };
+  // 0, 1, 2 or the negative code of LoadXMLProject.
+  int ReadProjectFile(const wxString& file, ProjectFileContents& contents);
+  // Puts what a project file holds into the project.
+  void TakeProjectFile(const ProjectFileContents& contents);
+  // Moves the tags whose font has come back from waiting among the tags.
+  void RestoreTagsWithInstalledFonts();
   // Writes the web fonts of the tags' movies, webfonts.css and the page drawn
   // by it through `writer`; the embedded preview gets TrueType fonts only
   // (WOFF2 is slow to make and the preview is rewritten after every edit).
@@ -373,6 +409,7 @@ class CLetterloomCore {
   };
   void RenderFontRows();
   std::vector<FontListRow> m_fontRows;
+  unsigned long m_fontLibraryScan = 0;
   int m_fontListPictureScale = 1;
   wxArrayString m_userFontSnapshot;
 

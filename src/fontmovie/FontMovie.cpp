@@ -163,8 +163,13 @@ bool HasOverlappingContours(FT_Library library, const FT_Outline& source, int un
 }
 
 // Rounds into the SI16 range; counts values that had to be clamped.
+// Clamped before rounding: a value beyond the long range has no rounding.
 std::int16_t ToS16(double value, int& clamped) {
-  const long rounded = std::lround(value);
+  if (std::isnan(value)) {
+    ++clamped;
+    return 0;
+  }
+  const double rounded = std::round(value);
   if (rounded > std::numeric_limits<std::int16_t>::max()) {
     ++clamped;
     return std::numeric_limits<std::int16_t>::max();
@@ -187,12 +192,13 @@ std::string Utf8Prefix(const wxString& text, std::size_t limit) {
 
 // Letters and digits of any script (judged without the locale: everything
 // from U+00C0 on but the multiplication and division signs, spaces and
-// general punctuation) and a few harmless marks.
+// general punctuation) and a few harmless marks. Quotes are no such mark:
+// the name ends up inside strings of generated web code.
 bool IsNameCharacter(wxUniChar c) {
   const wxUint32 v = c.GetValue();
   if (v < 0x80)
     return (v >= 'a' && v <= 'z') || (v >= 'A' && v <= 'Z') || (v >= '0' && v <= '9') ||
-           v == '-' || v == '+' || v == '.' || v == ',' || v == '(' || v == ')' || v == '\'';
+           v == '-' || v == '+' || v == '.' || v == ',' || v == '(' || v == ')';
   if (v < 0xC0 || v == 0xD7 || v == 0xF7) return false;
   if ((v >= 0x2000 && v <= 0x206F) || v == 0x3000 || v == 0xFEFF || (v >= 0xD800 && v <= 0xDFFF))
     return false;
@@ -333,8 +339,11 @@ bool LoadFace(const wxString& fontFile, const std::vector<std::uint32_t>& charac
   for (const auto& entry : glyphOfCode) glyphs.push_back(entry.second);
   std::sort(glyphs.begin(), glyphs.end());
   glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
-  FontKerning::Source source;
-  const FontKerning::PairMap pairs = FontKerning::Read(ft, glyphs, source);
+  FontKerning::Report kerning;
+  const FontKerning::PairMap pairs = FontKerning::Read(ft, glyphs, kerning);
+  if (kerning.cutShort)
+    warnings.Add(fontFile + ": its kerning tables ask for more work than a font needs; only "
+                 "the kerning read until then is kept");
   if (!pairs.empty()) {
     for (const auto& left : glyphOfCode) {
       for (const auto& right : glyphOfCode) {
@@ -486,6 +495,14 @@ wxString CleanName(const wxString& name) {
   while (!clean.empty() && (clean[0] == '.' || clean[0] == '_')) clean.Remove(0, 1);
   while (!clean.empty() && (clean.Last() == '.' || clean.Last() == '_')) clean.RemoveLast();
   return clean.empty() ? wxString("Font") : clean;
+}
+
+wxString SafeFileName(const wxString& name) {
+  wxString safe;
+  safe.reserve(name.length());
+  for (wxUniChar c : name)
+    safe += IsNameCharacter(c) || c == '_' || c == '[' || c == ']' ? c : wxUniChar('_');
+  return safe;
 }
 
 wxString MovieBaseName(const wxString& fontName, const std::vector<Style>& styles) {

@@ -102,10 +102,14 @@ bool BuildMovie(const std::vector<Face>& faces, const wxString& licence,
                 std::vector<std::uint8_t>& bytes, wxString& error);
 
 // A name made fit for a file or folder of a font folder: spaces and
-// characters that are not letters, digits or "-+.,()'" become "_" (never
+// characters that are not letters, digits or "-+.,()" become "_" (never
 // more than one in a row), no "." or "_" at either end; "Font" when
 // nothing is left. Brackets are dropped, since they mark style tags.
 wxString CleanName(const wxString& name);
+// The name of a movie or picture file brought into a font folder as it is:
+// every character that CleanName would not keep becomes "_", except "_"
+// (the foundry mark "___" and spaces) and the brackets of style tags.
+wxString SafeFileName(const wxString& name);
 // The movie's base name: the cleaned font name and the tags of its styles
 // in the order regular, italic, bold, bold italic.
 wxString MovieBaseName(const wxString& fontName, const std::vector<Style>& styles);

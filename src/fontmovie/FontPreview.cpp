@@ -34,11 +34,8 @@ class CTextLine {
       const FT_UInt glyph = face.GlyphOf(c.GetValue());
       if (glyph) m_glyphs.push_back(glyph);
     }
-    FontKerning::Source source;
-    std::vector<FT_UInt> unique = m_glyphs;
-    std::sort(unique.begin(), unique.end());
-    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    m_kerning = FontKerning::Read(face.Get(), unique, source);
+    FontKerning::Report report;
+    m_kerning = FontKerning::Read(face.Get(), m_glyphs, report);
   }
 
   bool Empty() const { return m_glyphs.empty(); }
@@ -75,8 +72,15 @@ class CTextLine {
           FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL))
         continue;
       const FT_Bitmap& bitmap = f->glyph->bitmap;
-      const int left = static_cast<int>(std::lround(pen)) + f->glyph->bitmap_left;
-      if (left + static_cast<int>(bitmap.width) > maxWidth) break;
+      // Worked out in doubles: the kerning of a damaged font can carry the
+      // pen beyond the int range.
+      const double leftEdge = std::round(pen) + f->glyph->bitmap_left;
+      if (leftEdge + bitmap.width > maxWidth) break;
+      if (leftEdge < -static_cast<double>(maxWidth)) {
+        pen += f->glyph->advance.x / 64.0;
+        continue;
+      }
+      const int left = static_cast<int>(leftEdge);
       right = std::max(right, left + static_cast<int>(bitmap.width));
       if (image && bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         const int top = baseline - f->glyph->bitmap_top;

@@ -24,7 +24,7 @@ enum LetterloomError {
   LL_ERR_UNKNOWN_EFFECT = -14977,              // "None", "User defined" or not in the library
   LL_ERR_EXPORT_USER_DEFINED = -14976,         // "User defined" cannot be exported
   LL_ERR_OLD_PROJECT = -14975,                 // saved by an old, incompatible version
-  LL_ERR_USER_CANCELLED = -14974               // the user cancelled a save
+  LL_ERR_USER_CANCELLED = -14974               // the user cancelled a save or an import
 };
 
 // The result of a successful AddNewTag that added a non-standard tag.

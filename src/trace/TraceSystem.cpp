@@ -161,6 +161,9 @@ int TraceSystem::Uninit() {
 
 wxString TraceSystem::TidyOperationName(const wxString& operation) {
   wxString name = operation;
+  // clang writes an unnamed namespace as "(anonymous namespace)", gcc as
+  // "{anonymous}": only the parameter list may open a parenthesis here.
+  name.Replace("(anonymous namespace)", "{anonymous}");
   const int paren = name.Find('(');
   if (paren != wxNOT_FOUND) name.Truncate(paren);
   const int space = name.Find(' ', true);

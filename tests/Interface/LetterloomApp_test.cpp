@@ -174,6 +174,45 @@ TEST_F(AppStartTest, MissingSplashImageMeansNoSplash) {
   EXPECT_TRUE(LogText().Contains("Unable to open the zip file system"));
 }
 
+// The thread of the first trace line written in `operation`; 0 when none
+// was. Trace lines start "[thread:file:operation:line]".
+unsigned long TracingThread(const wxString& log, const wxString& operation) {
+  const int at = log.Find(":" + operation + ":");
+  if (at == wxNOT_FOUND) return 0;
+  const int open = log.Left(at).Find('[', true);
+  unsigned long thread = 0;
+  log.Mid(open + 1).BeforeFirst(':').ToULong(&thread);
+  return thread;
+}
+
+class SplashWhileCoreStartsTest : public AppStartTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplashWhileCoreStartsTest, CoreStartsOnAThreadOfItsOwnWithOrWithoutASplash) {
+  const bool archive = GetParam();
+  if (!archive) RemoveArchive();
+  CLetterloomCore* core = Core(false);
+  wxSplashScreen* splash = LetterloomApp::ShowSplashWhileCoreStarts();
+  EXPECT_EQ(splash != nullptr, archive);
+  if (splash) {
+    EXPECT_TRUE(splash->IsShown());
+    splash->Destroy();
+  }
+  // Both are done when it returns.
+  EXPECT_TRUE(core->IsInitialized());
+  EXPECT_FALSE(core->GetPreviewURL().empty());
+
+  const wxString log = LogText();
+  // The splash picture is read (or found missing) in LoadPicture.
+  const unsigned long splashThread = TracingThread(log, "LoadPicture");
+  const unsigned long coreThread = TracingThread(log, "CLetterloomCore::Init");
+  ASSERT_NE(splashThread, 0u) << log;
+  ASSERT_NE(coreThread, 0u) << log;
+  EXPECT_NE(coreThread, splashThread);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archive, SplashWhileCoreStartsTest, ::testing::Bool());
+
 TEST_F(AppStartTest, ShutDownReleasesTheCoreWhileTheTraceStillRuns) {
   Core();
   // The live preview of the run lies in the temporary folder until the end.

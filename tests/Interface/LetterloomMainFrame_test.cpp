@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/config.h>
 #include <wx/htmllbox.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/slider.h>
@@ -20,6 +21,7 @@
 
 #include "Interface/WindowFixture.h"
 #include "Interface/letterloommainframe.h"
+#include "Library/CustomControls/FontListBox.h"
 #include "Library/CustomControls/TextColorPickerCtrl.h"
 #include "Library/CustomControls/TextSlider.h"
 #include "style/FontProperties.h"
@@ -513,6 +515,39 @@ TEST_F(MainFrameTest, CallbacksAreRegisteredWithTheCore) {
   Frame::UpdateControlsCB(frame);
   EXPECT_EQ(test::CountLinesContaining(LogText(), "Control updating callback"), updates + 1);
   EXPECT_EQ(frame->GetTitle(), "Letterloom  (not saved)");
+}
+
+TEST_F(MainFrameTest, FontPreviewsAreDecodedAgainOnlyAfterALibraryScan) {
+  // One font with its preview picture in the program's font folder.
+  const wxString foundry = Platform::JoinPath(Platform::JoinPath(Program(), "Fonts"), "Foundry");
+  test::PutBytes(Platform::JoinPath(foundry, "Face[regular].swf"), "FWS");
+  wxImage picture(70, 26);
+  picture.SetRGB(wxRect(0, 0, 70, 26), 0xC0, 0x30, 0x30);
+  ASSERT_TRUE(picture.SaveFile(Platform::JoinPath(foundry, "Face[regular].png"), wxBITMAP_TYPE_PNG));
+  Open();
+  auto* list = dynamic_cast<CFontListBox*>(wxWindow::FindWindowById(Frame::ID_FONT_LISTBOX, frame));
+  ASSERT_NE(list, nullptr);
+  frame->Show();
+  PumpUntil([] { return false; }, 300);
+  const unsigned long decoded = list->DecodedPictures();
+  EXPECT_GE(decoded, 1u);
+
+  // Edits refresh the window, resizing redraws the list: the pictures stay.
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  for (const int size : {30, 31, 32}) {
+    style.size = size;
+    core->SetCurrentFontProperties(style);
+  }
+  frame->SetSize(900, 740);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(list->DecodedPictures(), decoded);
+
+  // "Refresh font list" scans the folders: a preview may have changed.
+  core->UpdateFontList(false);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_GT(list->DecodedPictures(), decoded);
 }
 
 }  // namespace

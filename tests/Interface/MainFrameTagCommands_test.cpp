@@ -6,6 +6,8 @@
 #include <wx/filefn.h>
 #include <wx/htmllbox.h>
 #include <wx/menu.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
 
 #include <vector>
 
@@ -633,6 +635,51 @@ TEST_F(TagCommandsTest, FontFilesAreMadeIntoMoviesAndListedWithTheirPreviews) {
     if (text.Contains(">DejaVu Sans<")) listed = text.Contains("DejaVu_Sans[regular].png");
   }
   EXPECT_TRUE(listed);
+}
+
+// While fonts are made into movies the window keeps handling events: a
+// timer runs, finds the progress dialog and presses its Cancel button, and
+// the import stops after the font it was making.
+TEST_F(TagCommandsTest, AFontImportShowsItsProgressAndStopsWhenCancelled) {
+  wxMkdir(root / "picked");
+  const char* const fonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                               "/usr/share/fonts/truetype/tuffy/Tuffy.ttf"};
+  wxArrayString files;
+  for (const char* font : fonts) {
+    files.Add(root / "picked" + "/" + wxFileName(font).GetFullName());
+    ASSERT_TRUE(wxCopyFile(font, files.Last()));
+  }
+  Dialogs().fileAnswers.push_back(files);
+
+  wxString seenTitle;
+  int ticks = 0;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    ++ticks;
+    for (wxWindow* window : wxTopLevelWindows) {
+      auto* progress = wxDynamicCast(window, wxGenericProgressDialog);
+      if (!progress || !seenTitle.empty()) continue;
+      seenTitle = progress->GetTitle();
+      wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+      ASSERT_TRUE(cancel);
+      wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+      click.SetEventObject(cancel);
+      cancel->GetEventHandler()->ProcessEvent(click);
+    }
+  });
+  timer.Start(5);
+  Run(Frame::ID_IMPORTFONTS_BUTTON);
+  timer.Stop();
+
+  EXPECT_EQ(seenTitle, "Importing fonts");
+  EXPECT_GT(ticks, 0);
+  const wxString folder = core->GetUserFontFolder();
+  EXPECT_TRUE(wxFileExists(Platform::JoinPath(folder, "DejaVu_Sans[regular].swf")));
+  EXPECT_FALSE(wxFileExists(Platform::JoinPath(folder, "Tuffy[regular].swf")));
+  EXPECT_EQ(Boxes(), "");
+  EXPECT_TRUE(LogText().Contains("The user stopped the import"));
+  EXPECT_TRUE(FontListShows("DejaVu Sans"));
 }
 
 TEST_F(TagCommandsTest, FontsThatAllFailStillSaySomeFontsImported) {

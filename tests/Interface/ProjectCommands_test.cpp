@@ -8,6 +8,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cerrno>
@@ -109,6 +110,15 @@ class ProjectCommandsTest : public test::WindowFixture {
   void AddTag(const wxString& tag) {
     wxString name = tag;
     ASSERT_GE(core->AddNewTag(name, false), 0);
+  }
+  // The note under the tag list; empty while it is hidden.
+  wxString MissingFontsNote() {
+    auto* note = wxDynamicCast(wxWindow::FindWindowById(Frame::ID_MISSING_FONTS_NOTE, frame), wxStaticText);
+    if (!note) return "<no note>";
+    if (!note->IsShown()) return wxString();
+    wxString label = note->GetLabel();
+    label.Replace("\n", " ");  // wrapped to the list's width
+    return label;
   }
 
   // Answers the next modal dialog by recording what the how-to-add dialog
@@ -428,14 +438,14 @@ TEST_P(SaveQuestionTest, AnswersDecideWhetherTheCommandGoesOn) {
       EXPECT_EQ(TagList(), param.goesOn ? "<h1>" : "<h1> <h2>");
       break;
     case Command::Open:
-      // Cancel in the open dialog leaves the new empty project.
-      EXPECT_EQ(TagList(), param.goesOn ? "<h1>" : "<h1> <h2>");
+      // Cancel in the open dialog keeps the project, stored or not.
+      EXPECT_EQ(TagList(), "<h1> <h2>");
+      EXPECT_EQ(core->IsProjectSaved(), stored);
+      EXPECT_EQ(core->GetProjectPath(), stored ? Site("Shop.xml") : wxString());
       if (param.goesOn) {
         EXPECT_EQ(dialogs->calls.back().message, "Open...");
         EXPECT_EQ(dialogs->calls.back().caption, "*.xml");
         EXPECT_EQ(dialogs->calls.back().style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        EXPECT_FALSE(core->IsProjectSaved());
-        EXPECT_TRUE(core->GetProjectPath().empty());
       }
       break;
     case Command::Close:
@@ -575,8 +585,9 @@ TEST_P(OpenResultTest, EachResultShowsItsOwnBox) {
   const LoadCase& param = GetParam();
   Open();
   const wxString path = Prepare(param.result);
+  AddTag("h3");
   ASSERT_FALSE(core->IsProjectSaved());
-  dialogs->messageAnswers.push_back(wxNO);  // not saving the new project
+  dialogs->messageAnswers.push_back(wxNO);  // not saving the project
   dialogs->fileAnswers.push_back(Choice(path));
 
   Send(Frame::ID_MENUITEM_OPEN);
@@ -592,11 +603,13 @@ TEST_P(OpenResultTest, EachResultShowsItsOwnBox) {
     EXPECT_EQ(core->GetProjectName(), "Shop");
     EXPECT_EQ(TagList(), param.result == 2 ? "<h1>" : "<h1> <h2>");
   } else {
-    // A failed open leaves a new empty project.
+    // A failed open leaves the project as it was.
     EXPECT_FALSE(core->IsProjectSaved());
     EXPECT_TRUE(core->GetProjectPath().empty());
-    EXPECT_EQ(TagList(), "<h1>");
+    EXPECT_EQ(TagList(), "<h1> <h3>");
   }
+  // The tag whose font is missing is named under the tag list.
+  EXPECT_EQ(MissingFontsNote(), param.result == 2 ? "Fonts missing for <h2>" : "");
   EXPECT_TRUE(LogText().Contains(wxString::Format("Loading project from: %s", path)));
 }
 
@@ -624,8 +637,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "The project has been loaded with some warnings (is any file missing?)",
                  "Some warnings happened", MessageSet::Notice},
         LoadCase{"FontsMissing", 2,
-                 "The project has been loaded with some problems (is any font missing?)",
-                 "Some errors happened", MessageSet::Notice},
+                 "These tags use fonts that are not installed:\n\n<h2>: Cafe Sans\n\nThey stay "
+                 "in the project with their whole style and are stored with it. Install the "
+                 "fonts and they come back.",
+                 "Fonts are missing", MessageSet::Notice},
         LoadCase{"NotOurs", LL_ERR_NOT_OUR_FILE, "Invalid file format", "Unable to open",
                  MessageSet::Error},
         LoadCase{"OldVersion", LL_ERR_OLD_PROJECT,

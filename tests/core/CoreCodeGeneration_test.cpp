@@ -7,6 +7,7 @@
 
 #include "support/CoreFixture.h"
 #include "support/CoreTestAccess.h"
+#include "support/ScriptCheck.h"
 
 namespace {
 
@@ -247,11 +248,12 @@ TEST_F(CoreCodeGenerationTest, EmbeddedSnippetShowsOnlyTheSelectedTagAsH1) {
 TEST_F(CoreCodeGenerationTest, EmbeddedCssAndPageUseTheSelectedStyleUnderH1) {
   MakeH1AndP("p");
   EXPECT_EQ(Css(true), PCss("h1"));
-  core->SetUserText("Hello <b>x</b>");
+  core->SetUserText("Hello <b>x</b> & more");
   wxString brewed;
   const std::string page = Page(true, brewed);
   EXPECT_EQ(page, PageHead(brewed) + Snippet(true) + kBodyStart + kEmbeddedNotice +
-                      "\t<div>\n\t\t<h1>Hello <b>x</b></h1>\n\t</div>\n" + kPageTail);
+                      "\t<div>\n\t\t<h1>Hello &lt;b&gt;x&lt;/b&gt; &amp; more</h1>\n\t</div>\n" +
+                      kPageTail);
 }
 
 TEST_F(CoreCodeGenerationTest, AProjectWithoutTagsGivesTheFrameOnly) {
@@ -366,6 +368,18 @@ TEST_F(CoreCodeGenerationTest, AlignmentsAndBevelTypesHaveTheirWords) {
   }
 }
 
+TEST_F(CoreCodeGenerationTest, TheLargestQualityIsWrittenPlusOneWithoutWrappingAround) {
+  FontProperties style = OldStyle();
+  style.blur.enabled = true;
+  style.blur.quality = 2147483647;
+  style.glow.enabled = true;
+  style.glow.quality = -2147483647 - 1;
+  SetStyle("h1", style);
+  const std::string snippet = Snippet(false);
+  EXPECT_NE(snippet.find("BlurFilter: { quality: 2147483648, "), std::string::npos) << snippet;
+  EXPECT_NE(snippet.find("Glow: { quality: -2147483647, "), std::string::npos) << snippet;
+}
+
 // Reals keep their "." whatever decimal mark the user's locale has.
 TEST_F(CoreCodeGenerationTest, NumbersIgnoreALocaleWithADecimalComma) {
   SetStyle("h1", AllFilters());
@@ -379,6 +393,85 @@ TEST_F(CoreCodeGenerationTest, NumbersIgnoreALocaleWithADecimalComma) {
   std::setlocale(LC_ALL, previous.c_str());
   EXPECT_EQ(printed, "0,5") << "the locale did not take effect";
   EXPECT_EQ(snippet, OneTagSnippet(kAllFiltersRootTail, kAllFilterBlocks));
+}
+
+// ---- Names and texts that try to become code ----------------------------------------
+
+struct HostileFont {
+  const char* font;
+  const char* foundry;
+  const char* source;  // the movie's address the snippet must hand to the kit
+};
+void PrintTo(const HostileFont& c, std::ostream* os) { *os << c.font; }
+
+class HostileNameTest : public CoreCodeGenerationTest,
+                        public ::testing::WithParamInterface<HostileFont> {};
+
+// The name stays out of the code as code, yet the kit is still handed the
+// address of exactly the movie file the store writes.
+TEST_P(HostileNameTest, FontNamesReachTheKitAsTextAndRunNothing) {
+  FontProperties style = OldStyle();
+  style.font = wxString::FromUTF8(GetParam().font);
+  style.foundry = wxString::FromUTF8(GetParam().foundry);
+  SetStyle("h1", style);
+  wxString brewed;
+  for (const bool embedded : {false, true}) {
+    const std::string page = Page(embedded, brewed);
+    EXPECT_EQ(page.find(GetParam().font), std::string::npos) << page;
+    EXPECT_EQ(Css(embedded).find(GetParam().font), std::string::npos);
+    const std::vector<std::string> scripts = test::InlineScripts(page);
+    ASSERT_EQ(scripts.size(), 1u) << page;
+    std::string recorded;
+    ASSERT_TRUE(test::RunWithRecordingKit(scripts[0], recorded)) << recorded;
+    EXPECT_EQ(recorded, std::string("{\"fonts\":[\"") + GetParam().source +
+                            "\"],\"selectors\":[\"h1\"],\"alerts\":[]}");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileNameTest,
+    ::testing::Values(
+        HostileFont{"X'+alert(document.domain)+'", "",
+                    "letterloomdata/fonts/___X'+alert(document.domain)+'.swf"},
+        HostileFont{"</script><script>alert(1)</script>", "Type House",
+                    "letterloomdata/fonts/Type_House___%3C%2Fscript%3E%3Cscript%3Ealert(1)"
+                    "%3C%2Fscript%3E.swf"},
+        HostileFont{"a\\'\nalert(2)//", "", "letterloomdata/fonts/___a%5C'%0Aalert(2)%2F%2F.swf"},
+        // U+2028 and U+2029 end a line of JavaScript.
+        HostileFont{"\xE2\x80\xA8" "alert(3)\xE2\x80\xA9\"", "",
+                    "letterloomdata/fonts/___\xE2\x80\xA8" "alert(3)\xE2\x80\xA9%22.swf"},
+        HostileFont{"100% #1?x=]]>", "", "letterloomdata/fonts/___100%25_%231%3Fx=]]%3E.swf"}));
+
+TEST_F(CoreCodeGenerationTest, SampleTextIsShownAsTextNeverAsMarkup) {
+  SetStyle("h1", OldStyle());
+  core->SetUserText("</h1><script>alert(1)</script><img src=x onerror=\"alert(2)\">");
+  wxString brewed;
+  const std::string page = Page(true, brewed);
+  EXPECT_NE(page.find("\t\t<h1>&lt;/h1&gt;&lt;script&gt;alert(1)&lt;/script&gt;&lt;img src=x "
+                      "onerror=\"alert(2)\"&gt;</h1>\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_EQ(test::InlineScripts(page).size(), 1u);
+}
+
+// A tag named after an element whose content is script, style or plain text
+// would turn its sample line into code or swallow the rest of the page.
+TEST_F(CoreCodeGenerationTest, TagsThatShowNoTextGetNoSampleElement) {
+  for (const char* tag : {"script", "style", "textarea", "plaintext", "title"}) {
+    SCOPED_TRACE(tag);
+    SetStyle("h1", OldStyle());
+    SetStyle(tag, PStyle());
+    wxString brewed;
+    const std::string page = Page(false, brewed);
+    EXPECT_NE(page.find(kSiteNotice + SiteDiv("h1") + "\t<!-- Your " + tag +
+                        " tag shows no text on a page. -->\n" + kPageTail),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find(std::string("<") + tag + ">Your"), std::string::npos);
+    EXPECT_EQ(test::InlineScripts(page).size(), 1u);
+    ASSERT_EQ(core->RemoveTag(tag), 0);
+  }
 }
 
 // ---- Not initialised -------------------------------------------------------------

@@ -3,11 +3,16 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/ProductInfo.h"
 #include "platform/Paths.h"
 #include "support/CoreFixture.h"
 #include "support/CoreTestAccess.h"
 #include "support/FontLibraryTestAccess.h"
+#include "support/ScriptCheck.h"
 #include "support/TinyFont.h"
 
 namespace {
@@ -96,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Type_House___x.swf", "Type_House/x.swf", ""},
         ImportCase{"A___B___C.swf", "A/B___C.swf", ""}, ImportCase{"___Solo.swf", "Solo.swf", ""},
         ImportCase{"OLD.SWF", "OLD.SWF", ""}, ImportCase{"Old.Png", "Old.Png", ""},
+        // Quotes and markup never reach a file name or the generated code.
+        ImportCase{"Bad's___X'+alert(1)+'<b>.swf", "Bad_s/X_+alert(1)+__b_.swf", ""},
+        ImportCase{"Sans[bold] \"1\".png", "Sans[bold]__1_.png", ""},
         ImportCase{"Type_House___.swf", "", " has a foundry name but not a font name"},
         // A file named as a font that holds no font is refused.
         ImportCase{"font.ttf", "", " is not valid: "}, ImportCase{"font.otf", "", " is not valid: "},
@@ -228,7 +236,8 @@ TEST_F(FontFileImportTest, FilesOfOneFamilyBecomeOneMovieNamedAfterIt) {
   EXPECT_TRUE(failed.empty()) << Lines(failed);
   EXPECT_EQ(UserTree(),
             "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\n"
-            "Nimbus_Sans[regular].png\nNimbus_Sans[regular].swf\nPlain.swf");
+            "DejaVu_Sans[regular][bold]@2x.png\nNimbus_Sans[regular].png\n"
+            "Nimbus_Sans[regular].swf\nNimbus_Sans[regular]@2x.png\nPlain.swf");
   EXPECT_EQ(updates, 1);
   EXPECT_TRUE(LogText().Contains("Font movie made: " +
                                  Platform::JoinPath(UserFonts(), "DejaVu_Sans[regular][bold].swf")));
@@ -257,7 +266,8 @@ TEST_F(FontFileImportTest, UnusableFontFilesFailAlongsideTheOthersInListOrder) {
   files.Add(Platform::JoinPath(Picked(), "bitmap.otf"));
   ASSERT_EQ(Import(files, failed), 0);
   EXPECT_EQ(Lines(failed), files[0] + "\n" + files[1] + "\n" + files[3] + "\n" + files[4]);
-  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf\nDejaVu_Sans[regular]@2x.png");
   const wxString log = LogText();
   EXPECT_TRUE(log.Contains("No font movie could be made of Tiny Test: " + files[0] +
                            ": it has none of the characters of the character set"));
@@ -277,7 +287,91 @@ TEST_F(FontFileImportTest, ImportingAFamilyAgainReplacesItsMovie) {
   ASSERT_EQ(Import(files, failed), 0);
   EXPECT_TRUE(failed.empty());
   EXPECT_NE(test::ReadFileText(movie), "stale");
-  EXPECT_EQ(UserTree(), "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf");
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular].png\nDejaVu_Sans[regular].swf\nDejaVu_Sans[regular]@2x.png");
+}
+
+// Records each report of the import's progress and asks to stop at the first.
+class StopAtOnce : public CLetterloomCore::ImportProgress {
+ public:
+  bool Update(size_t done, size_t total, const wxString& family) override {
+    calls.push_back(wxString::Format("%zu/%zu %s", done, total, family));
+    return false;
+  }
+  std::vector<wxString> calls;
+};
+
+TEST_F(FontFileImportTest, StoppingAnImportKeepsTheFontsMadeAndNamesTheOthers) {
+  wxArrayString files, failed;
+  files.Add(PickCopy(kDejaVuSans, "r.ttf"));
+  files.Add(PickCopy(kNimbusSans, "nimbus.otf"));
+  files.Add(Pick("Plain.swf"));
+  files.Add(PickCopy(kDejaVuSansBold, "b.ttf"));
+  StopAtOnce progress;
+  EXPECT_EQ(core->ImportFonts(files, failed, &progress), LL_ERR_USER_CANCELLED);
+  // The family being made when the user stopped is finished; the next one
+  // is never started.
+  ASSERT_GE(progress.calls.size(), 1u);
+  EXPECT_EQ(progress.calls[0], "0/2 DejaVu Sans");
+  for (const wxString& call : progress.calls) EXPECT_FALSE(call.Contains("Nimbus")) << call;
+  EXPECT_EQ(Lines(failed), files[1]);
+  EXPECT_EQ(UserTree(),
+            "DejaVu_Sans[regular][bold].png\nDejaVu_Sans[regular][bold].swf\n"
+            "DejaVu_Sans[regular][bold]@2x.png\nPlain.swf");
+  EXPECT_EQ(updates, 1);
+  EXPECT_TRUE(LogText().Contains("Import stopped by the user before Nimbus Sans"));
+}
+
+// A font whose family name is script: imported, used and stored, its name
+// shows up in no file of the web folder, and every script there parses and
+// runs without calling anything.
+TEST_F(FontFileImportTest, AFamilyNameOfScriptEndsAsAHarmlessName) {
+  const char* const hostile = "X'+alert(document.domain)+'";
+  // Box glyphs for the name's characters: enough for a preview picture.
+  std::vector<std::uint32_t> characters;
+  for (const char c : std::string("Xalert(document.domain)+ ")) characters.push_back(static_cast<std::uint8_t>(c));
+  std::sort(characters.begin(), characters.end());
+  characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+  test::TinyFontDesign design = test::BoxFont(characters);
+  design.family = hostile;
+  ASSERT_TRUE(test::WriteTrueType(Platform::JoinPath(Picked(), "hostile.ttf"), design));
+  wxArrayString files, failed;
+  files.Add(Platform::JoinPath(Picked(), "hostile.ttf"));
+  ASSERT_EQ(Import(files, failed), 0);
+  ASSERT_TRUE(failed.empty()) << Lines(failed);
+  EXPECT_EQ(UserTree(),
+            "X_+alert(document.domain)+[regular].png\nX_+alert(document.domain)+[regular].swf\n"
+            "X_+alert(document.domain)+[regular]@2x.png");
+
+  wxArrayString rows;
+  wxString selected;
+  ASSERT_EQ(core->GetInstalledFontList(rows, selected), 0);
+  wxString row;
+  for (const wxString& candidate : rows)
+    if (candidate.Contains("alert")) row = candidate;
+  ASSERT_EQ(core->SelectInstalledFont(row, true, false, false), 0);
+  const wxString project = root / "site/Hostile.xml";
+  ASSERT_EQ(core->SaveProject(project, true, false), 0);
+
+  int pages = 0;
+  for (const wxString& file : core->GetLastSaveFiles()) {
+    SCOPED_TRACE(file.utf8_string());
+    const std::string bytes = test::ReadBytes(file);
+    EXPECT_EQ(bytes.find(hostile), std::string::npos);
+    // The web-font page draws by its style sheet and carries no script.
+    if (!file.EndsWith(".html") || file.EndsWith("-css.html")) continue;
+    ++pages;
+    const std::vector<std::string> scripts = test::InlineScripts(bytes);
+    ASSERT_EQ(scripts.size(), 1u);
+    const wxString script = root / "inline.js";
+    test::PutBytes(script, scripts[0]);
+    std::string output;
+    EXPECT_TRUE(test::NodeParses(script.utf8_string(), output)) << output;
+    ASSERT_TRUE(test::RunWithRecordingKit(scripts[0], output)) << output;
+    EXPECT_EQ(output, "{\"fonts\":[\"letterloomdata/fonts/___X_+alert(document.domain)+[regular].swf\"],"
+                      "\"selectors\":[\"h1\"],\"alerts\":[]}");
+  }
+  EXPECT_EQ(pages, 1);
 }
 
 TEST_F(FontImportTest, EmptyListOrMissingUserFolderIsRefused) {

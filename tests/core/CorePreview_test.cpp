@@ -151,7 +151,7 @@ TEST_F(PreviewTest, EditsRewriteThePreviewBehindTheSameAddress) {
 
   callbacks.calls.clear();
   ASSERT_EQ(core->SetUserText("Hello <b>you</b>"), 0);
-  EXPECT_NE(Fetch(address, address.path).find("<h1>Hello <b>you</b></h1>"), std::string::npos);
+  EXPECT_NE(Fetch(address, address.path).find("<h1>Hello &lt;b&gt;you&lt;/b&gt;</h1>"), std::string::npos);
   EXPECT_EQ(callbacks.calls, "R500");
 
   // Another tag selected: the preview shows its style and font under h1.

@@ -478,7 +478,7 @@ TEST_F(ProjectFilesTest, EmbeddedPreviewSaveWritesOnlyTheSelectedTag) {
             std::string::npos);
   ASSERT_EQ(core->SetUserText("Hello <i>there</i>"), 0);
   EXPECT_NE(ReadBytes(PreviewRoot() + "/" + folder + "/" + name + ".html")
-                .find("<h1>Hello <i>there</i></h1>"),
+                .find("<h1>Hello &lt;i&gt;there&lt;/i&gt;</h1>"),
             std::string::npos);
   ASSERT_EQ(core->SaveProject(wxString(), true, true), 0);
   EXPECT_EQ(Lines(PreviewEntries()), folder);
@@ -594,22 +594,59 @@ TEST_F(ProjectFilesTest, AnInstalledFontKeepsItsInstalledFile) {
   EXPECT_TRUE(LogText().Contains("Using the installed version of: Old Style"));
 }
 
-TEST_F(ProjectFilesTest, AFontGoneEverywhereDropsItsTags) {
+// A tag whose font is gone is kept with its whole style: out of the tag list
+// and the web code, written back by every store, and back among the tags
+// once its font is installed again.
+TEST_F(ProjectFilesTest, AFontGoneEverywhereKeepsItsTagsUntilItComesBack) {
   MakeThreeTags();
+  SetColour("h2", wxColour(0x12, 0x34, 0x56));
+  const FontProperties h2 = StyleOf("h2");
   ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   const wxString cafeMovie = wxString::FromUTF8("___Caf\xC3\xA9_Sans.swf");
+  const std::string cafeBytes = ReadBytes(CafeFont());
   ASSERT_TRUE(wxRemoveFile(CafeFont()));
   ASSERT_TRUE(wxRemoveFile(Site("Shop files/letterloomdata/fonts/") + cafeMovie));
   ASSERT_EQ(core->BuildFontLists(), 0);
 
   EXPECT_EQ(core->LoadProject(Site("Shop.xml")), 2);
   EXPECT_EQ(Tags(), "<h1> <p> selected <h1>");
+  const CLetterloomCore::TagStyleMap& waiting = core->GetTagsWithMissingFonts();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_TRUE(waiting.begin()->first == "h2" && waiting.begin()->second == h2);
   const wxString log = LogText();
   EXPECT_TRUE(log.Contains("This font won't be available: " + Cafe()));
   EXPECT_TRUE(log.Contains("File missing: Shop files/letterloomdata/fonts//" + cafeMovie));
-  EXPECT_TRUE(log.Contains("This tag won't be available: h2 (XML error or font unavailable?)"));
-  EXPECT_TRUE(log.Contains("Some fonts are not available"));
+  EXPECT_TRUE(log.Contains("This tag waits for its font, which is not installed: h2 (" + Cafe() + ")"));
   EXPECT_TRUE(log.Contains("Some errors happened while loading"));
+  wxString snippet;
+  ASSERT_EQ(core->GetHTMLSnippet(snippet, false), 0);
+  EXPECT_FALSE(snippet.Contains("h2_font"));
+  wxString name = "h2";
+  EXPECT_EQ(core->AddNewTag(name, false), LL_ERR_TAG_EXISTS);
+  wxArrayString unused;
+  ASSERT_EQ(core->GetUnusedTagList(unused), 0);
+  EXPECT_EQ(unused.Index("<h2>"), wxNOT_FOUND);
+
+  // An edit and a store later, the file still holds h2 as it was.
+  SetColour("p", wxColour(0x01, 0x02, 0x03));
+  ASSERT_EQ(core->SaveProject(Site("Shop"), true, false), 0);
+  EXPECT_NE(ReadBytes(Site("Shop.xml")).find("<h2 font=\"Caf\xC3\xA9 Sans\" foundry=\"\" size=\"40\" "
+                                            "align=\"0\" color=\"#123456\""),
+            std::string::npos)
+      << ReadBytes(Site("Shop.xml"));
+  EXPECT_EQ(ReadBytes(Site("Shop files/letterloomdata/fonts/") + cafeMovie), "<missing>");
+
+  // Installed again, the font brings the tag back as it was: at once, and
+  // when the project is opened again.
+  PutBytes(CafeFont(), cafeBytes);
+  ASSERT_EQ(core->UpdateFontList(false), 0);
+  EXPECT_EQ(Tags(), "<h1> <h2> <p> selected <p>");
+  EXPECT_TRUE(core->GetTagsWithMissingFonts().empty());
+  ASSERT_EQ(core->NewProject(), 0);
+  EXPECT_GE(core->LoadProject(Site("Shop.xml")), 0);
+  EXPECT_EQ(Tags(), "<h1> <h2> <p> selected <h1>");
+  EXPECT_TRUE(StyleOf("h2") == h2);
+  EXPECT_TRUE(core->GetTagsWithMissingFonts().empty());
 }
 
 TEST_F(ProjectFilesTest, AProjectWithoutH1OpensWithH1Added) {
@@ -655,16 +692,17 @@ void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 class BadProjectFileTest : public projecttest::ProjectFixture,
                            public ::testing::WithParamInterface<BadFileCase> {};
 
-TEST_P(BadProjectFileTest, IsRefusedAndLeavesANewProject) {
+TEST_P(BadProjectFileTest, IsRefusedAndLeavesTheProjectAsItWas) {
   const BadFileCase& c = GetParam();
   const wxString file = Site("Bad.xml");
   if (c.text) PutBytes(file, c.text);
+  ASSERT_EQ(core->SaveProject(Site("Shop"), false, false), 0);
   SetColour("h1", wxColour(0xFF, 0x00, 0x00));
   EXPECT_EQ(core->LoadProject(file), c.code);
   EXPECT_EQ(Tags(), "<h1> selected <h1>");
-  EXPECT_EQ(StyleOf("h1").color, wxColour(0x00, 0x00, 0x00));
-  EXPECT_EQ(core->GetProjectPath(), "");
-  EXPECT_EQ(core->GetProjectName(), "");
+  EXPECT_EQ(StyleOf("h1").color, wxColour(0xFF, 0x00, 0x00));
+  EXPECT_EQ(core->GetProjectPath(), Site("Shop.xml"));
+  EXPECT_EQ(core->GetProjectName(), "Shop");
   EXPECT_FALSE(core->IsProjectSaved());
   const wxString log = LogText();
   EXPECT_TRUE(log.Contains(c.message)) << c.message;

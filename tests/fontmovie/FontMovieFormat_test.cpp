@@ -352,7 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Sans[bold]", "Sansbold"}, NameCase{".hidden", "hidden"},
                       NameCase{"..", "Font"}, NameCase{"", "Font"}, NameCase{"***", "Font"},
                       NameCase{"Sans___Serif", "Sans_Serif"}, NameCase{"Caf\xC3\xA9 Noir", "Caf\xC3\xA9_Noir"},
-                      NameCase{"<b>\"Q\"&amp;", "b_Q_amp"}, NameCase{"Go Mono 1.0 (beta)", "Go_Mono_1.0_(beta)"}));
+                      NameCase{"<b>\"Q\"&amp;", "b_Q_amp"}, NameCase{"Go Mono 1.0 (beta)", "Go_Mono_1.0_(beta)"},
+                      // No quote survives to end a string of the generated code.
+                      NameCase{"X'+alert(document.domain)+'", "X_+alert(document.domain)+"},
+                      NameCase{"Tom's \"Hand\"", "Tom_s_Hand"}));
 
 TEST(MovieNameTest, StyleTagsFollowInTheLibraryOrder) {
   using namespace FontMovie;

@@ -46,6 +46,18 @@ async function preview(style, sample, options = {}) {
   return opened;
 }
 
+// The embedded preview of one h1 whose content is `markup`: the program
+// writes its sample text as text, so the markup goes into the written page.
+async function previewWithMarkup(style, markup, options = {}) {
+  const generated = makePage(program, { embedded: true, sample: 'MARKUP', tags: [{ name: 'h1', ...SQUARES, ...style }] });
+  const html = fs.readFileSync(generated.page, 'utf8');
+  assert.ok(html.includes('<h1>MARKUP</h1>'), 'sample line not found');
+  fs.writeFileSync(generated.page, html.replace('<h1>MARKUP</h1>', `<h1>${markup}</h1>`));
+  const opened = await openPage(browser, generated, options);
+  opened.generated = generated;
+  return opened;
+}
+
 // Glyph geometry of the test fonts at `size` pixels.
 function geometry(size) {
   const u = size / swf.EM;
@@ -258,7 +270,11 @@ test('links take the link colour, the hover colour under the pointer, and still 
 });
 
 test('the original text stays for screen readers and copying', async () => {
-  const opened = await preview({ size: 40 }, 'Hello <b>big</b> world');
+  // The project page, whose sample line holds a link (the preview's sample
+  // text is shown as text, never as markup).
+  const generated = makePage(program, { tags: [{ name: 'h1', ...SQUARES, size: 40 }] });
+  const opened = await openPage(browser, generated, { width: 1000 });
+  const line = 'Your h1 tag will look like this, and your links will look like this.';
   try {
     const facts = await opened.page.evaluate(() => {
       const h1 = document.querySelector('h1');
@@ -268,16 +284,16 @@ test('the original text stays for screen readers and copying', async () => {
       return {
         state: h1.getAttribute('data-sifr-state'),
         alternate: h1.querySelector('.sIFR-alternate').textContent,
-        bold: !!h1.querySelector('.sIFR-alternate b'),
+        link: !!h1.querySelector('.sIFR-alternate a[href]'),
         hidden: svg.getAttribute('aria-hidden'),
         copied: selection.toString().replace(/\s+/g, ' ').trim(),
       };
     });
     assert.equal(facts.state, 'drawn');
-    assert.equal(facts.alternate, 'Hello big world');
-    assert.ok(facts.bold, 'markup kept');
+    assert.equal(facts.alternate, line);
+    assert.ok(facts.link, 'markup kept');
     assert.equal(facts.hidden, 'true');
-    assert.equal(facts.copied, 'Hello big world');
+    assert.equal(facts.copied, line);
   } finally {
     await opened.close();
   }
@@ -294,7 +310,7 @@ test('a wrapped paragraph selected with the mouse copies as written, without add
       copied: expected.replace(' back', '\nback') },
   ];
   for (const c of cases) {
-    const opened = await preview({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
+    const opened = await previewWithMarkup({ size: 24, color: '#000000', ...c.style }, c.sample, { width: 400 });
     try {
       const page = opened.page;
       // From the start of the first line to the end of the last one (the

@@ -290,6 +290,7 @@ std::vector<std::uint8_t> BuildTrueType(const TinyFontDesign& design) {
     tables.push_back({"kern", kern.b});
   }
   if (s.paddingBytes) tables.push_back({"zpad", std::vector<std::uint8_t>(s.paddingBytes, 0x5A)});
+  for (const auto& table : s.extraTables) tables.push_back(table);
   std::sort(tables.begin(), tables.end());
 
   Out file;

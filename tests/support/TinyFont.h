@@ -31,6 +31,7 @@ struct TinyFontDesign {
   std::map<std::uint32_t, int> cmap;  // BMP character -> glyph
   std::vector<std::tuple<int, int, int>> kerning;  // left glyph, right glyph, value ('kern' table)
   std::size_t paddingBytes = 0;  // an extra table that makes the file bigger
+  std::map<std::string, std::vector<std::uint8_t>> extraTables;  // tag -> bytes, as they are
 };
 
 // A clockwise (TrueType outer) rectangle.

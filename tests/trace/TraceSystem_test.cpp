@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         SignatureCase{"static CLetterloomCore* CLetterloomCore::GetInstance()",
                       "CLetterloomCore::GetInstance"},
         SignatureCase{"CTextSlider::SetMax", "CTextSlider::SetMax"},
-        SignatureCase{"void f(const std::map<int, int>& m)", "f"}));
+        SignatureCase{"void f(const std::map<int, int>& m)", "f"},
+        // The unnamed namespace as gcc and as clang write it.
+        SignatureCase{"static int {anonymous}::Probe::Fails()", "{anonymous}::Probe::Fails"},
+        SignatureCase{"static int (anonymous namespace)::Probe::Fails()", "{anonymous}::Probe::Fails"}));
 
 class TraceLogTest : public ::testing::Test {
  protected:
