@@ -1,16 +1,19 @@
 // One style edit (a new colour for the selected tag, the preview rewrite
-// included) paired in the same run with a plain writer of the same two files:
-// the CSS and the page, each written with the same bytes into a temporary file
-// that is then renamed over the previous one. Rounds alternate between the
-// two, so that a busy machine slows both alike; the medians and their ratio
-// are printed.
+// included) paired in the same run with a plain writer of the same files: of
+// the preview's generated files (the CSS, the page, the web-font style sheet
+// and the page drawn by it), those whose bytes the edit changes, each written
+// with the same bytes into a temporary file that is then renamed over the
+// previous one. Rounds alternate between the two, so that a busy machine
+// slows both alike; the medians and their ratio are printed.
 //
 //   StyleEdit_bench [ROUNDS [EDITS_PER_ROUND]]
 //   StyleEdit_bench --only edit|plain COUNT    one side alone, for counting
 //                                             system calls (see style_edit_bench.sh)
 //
-// The selected tag's font movie is 200 KB and the four support files have
-// the sizes of the sIFR 3 files, as in a real preview.
+// The selected tag's font movie is the shipped DejaVu Sans movie (four
+// styles, so the preview holds its four TrueType fonts too) and the four
+// support files have the sizes of the sIFR 3 files, as in a real preview.
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <fcntl.h>
@@ -18,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +35,6 @@
 
 namespace {
 
-constexpr std::size_t kMovieBytes = 200 * 1024;
 constexpr int kColours = 256;
 
 FontProperties StyleWithColour(CLetterloomCore& core, int step) {
@@ -41,21 +44,42 @@ FontProperties StyleWithColour(CLetterloomCore& core, int step) {
   return style;
 }
 
-// The two files one edit writes, as bytes.
-struct EditFiles {
-  std::string css, page;
-};
+// The preview's generated files, by their place beside the plain writer.
+const char* const kGenerated[] = {"plain files/letterloomdata/all.css", "plain files/plain.html",
+                                  "plain files/letterloomdata/webfonts.css",
+                                  "plain files/plain-css.html"};
+constexpr std::size_t kGeneratedCount = sizeof kGenerated / sizeof kGenerated[0];
 
-// The reference: what any program that replaces two files safely must do.
+// The generated files of one colour, as bytes, in the order of kGenerated.
+using EditFiles = std::array<std::string, kGeneratedCount>;
+
+EditFiles GeneratedFiles(CLetterloomCore& core) {
+  EditFiles files;
+  wxString text;
+  core.GetCSSCode(text, true);
+  files[0] = text.utf8_str().data();
+  core.GetHTMLSampleCodeForBrowser(text, true);
+  files[1] = text.utf8_str().data();
+  core.GetWebFontsCSS(text, true);
+  files[2] = text.utf8_str().data();
+  core.GetCSSSampleCodeForBrowser(text, true);
+  files[3] = text.utf8_str().data();
+  return files;
+}
+
+// The reference: what any program that replaces the changed files safely
+// must do. The files an edit from the previous colour to this one changes
+// are those whose bytes differ.
 class PlainWriter {
  public:
-  explicit PlainWriter(const std::string& folder) : m_folder(folder) {
+  explicit PlainWriter(const std::string& folder) : m_folder(folder + "/") {
     wxFileName::Mkdir(wxString::FromUTF8(folder + "/plain files/letterloomdata"), wxS_DIR_DEFAULT,
                       wxPATH_MKDIR_FULL);
   }
-  bool Write(const EditFiles& files) {
-    return Replace(m_folder + "/plain files/letterloomdata/all.css", files.css) &&
-           Replace(m_folder + "/plain files/plain.html", files.page);
+  bool Write(const EditFiles& previous, const EditFiles& files) {
+    for (std::size_t i = 0; i < kGeneratedCount; ++i)
+      if (files[i] != previous[i] && !Replace(m_folder + kGenerated[i], files[i])) return false;
+    return true;
   }
 
  private:
@@ -102,15 +126,22 @@ int main(int argc, char** argv) {
   if (!engine.IsOk()) return 2;
   CLetterloomCore& core = *engine.Core();
   const wxString scratch = engine.Scratch();
-  bench::PutFile(scratch + "/Fonts/Type_House/Big_Font.swf", kMovieBytes);
-  bench::PutFile(scratch + "/Fonts/Type_House/Big_Font.png", 6 * 1024);
+  wxArrayString movies;
+  wxDir::GetAllFiles(LETTERLOOM_STAGE_DIR "/Fonts/DejaVu", &movies, "DejaVu_Sans[*.swf");
+  if (movies.size() != 1 ||
+      !wxFileName::Mkdir(scratch + "/Fonts/DejaVu", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) ||
+      !wxCopyFile(movies[0], scratch + "/Fonts/DejaVu/" + movies[0].AfterLast('/'))) {
+    std::fprintf(stderr, "no DejaVu Sans movie in " LETTERLOOM_STAGE_DIR "/Fonts/DejaVu\n");
+    return 2;
+  }
   engine.PutSupportFiles();
   core.BuildFontLists();
   core.NewProject();
   FontProperties style;
   core.GetSelectedFontProperties(style);
-  style.foundry = "Type House";
-  style.font = "Big Font";
+  style.foundry = "DejaVu";
+  style.font = movies[0].AfterLast('/').BeforeLast('.');
+  style.font.Replace("_", " ");
   core.SetCurrentFontProperties(style);
   if (core.GetPreviewURL().empty()) {
     std::fprintf(stderr, "the embedded preview did not start\n");
@@ -121,11 +152,7 @@ int main(int argc, char** argv) {
   std::vector<EditFiles> files(kColours);
   for (int step = 0; step < kColours; ++step) {
     core.SetCurrentFontProperties(StyleWithColour(core, step));
-    wxString text;
-    core.GetCSSCode(text, true);
-    files[step].css = text.utf8_str().data();
-    core.GetHTMLSampleCodeForBrowser(text, true);
-    files[step].page = text.utf8_str().data();
+    files[step] = GeneratedFiles(core);
   }
   // Beside the preview folder, so that both write to the same file system.
   PlainWriter plain(std::string(Platform::GetRuntimeDir().utf8_str()));
@@ -134,7 +161,7 @@ int main(int argc, char** argv) {
     core.SetCurrentFontProperties(StyleWithColour(core, step));
   };
   const auto write = [&plain, &files](int step) {
-    if (!plain.Write(files[step % kColours])) std::abort();
+    if (!plain.Write(files[(step + kColours - 1) % kColours], files[step % kColours])) std::abort();
   };
 
   if (argc == 4 && std::strcmp(argv[1], "--only") == 0) {
@@ -168,7 +195,7 @@ int main(int argc, char** argv) {
               perRound);
   std::printf("style edit, preview rewrite included:      %8.1f   %8.1f\n", Median(editWall),
               Median(editProcessor));
-  std::printf("plain writer of the same two files:        %8.1f   %8.1f\n", Median(writeWall),
+  std::printf("plain writer of the changed files:         %8.1f   %8.1f\n", Median(writeWall),
               Median(writeProcessor));
   std::printf("ratio:                                     %8.2f   %8.2f\n",
               Median(editWall) / Median(writeWall),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The style-edit benchmark with its reference, then the system calls of one
-# edit and of one plain write of the same two files, counted with strace
+# edit and of one plain write of the files it changes, counted with strace
 # (runs of COUNT and of none, so that start-up drops out).
 #
 #   bench/core/style_edit_bench.sh [build folder] [COUNT]

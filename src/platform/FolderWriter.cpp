@@ -60,6 +60,41 @@ bool ReadAll(int fd, char* buffer, std::size_t size) {
   return true;
 }
 
+// A 64-bit fingerprint of bytes, to tell whether a file's new bytes are those
+// written there last time without keeping a copy of them. Four independent
+// lanes over 8-byte words (the rounds of XXH64) keep it near memory speed,
+// which matters for fonts of some hundred kilobytes rewritten at every edit.
+std::uint64_t Fingerprint(const void* data, std::size_t size) {
+  constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full,
+                          kPrime3 = 0x165667B19E3779F9ull;
+  const auto rotate = [](std::uint64_t value, int by) {
+    return (value << by) | (value >> (64 - by));
+  };
+  const auto round = [&](std::uint64_t lane, std::uint64_t word) {
+    return rotate(lane + word * kPrime2, 31) * kPrime1;
+  };
+  const auto word = [](const unsigned char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
+  std::size_t at = 0;
+  for (; at + 32 <= size; at += 32)
+    for (int lane = 0; lane < 4; ++lane) lanes[lane] = round(lanes[lane], word(bytes + at + 8 * lane));
+  std::uint64_t hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) +
+                       rotate(lanes[3], 18) + size;
+  for (int lane = 0; lane < 4; ++lane) hash = (hash ^ round(0, lanes[lane])) * kPrime1 + kPrime3;
+  for (; at + 8 <= size; at += 8) hash = rotate(hash ^ round(0, word(bytes + at)), 27) * kPrime1 + kPrime3;
+  for (; at < size; ++at) hash = rotate(hash ^ (bytes[at] * kPrime3), 11) * kPrime1;
+  hash ^= hash >> 33;
+  hash *= kPrime2;
+  hash ^= hash >> 29;
+  hash *= kPrime3;
+  return hash ^ (hash >> 32);
+}
+
 std::int64_t Nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
@@ -78,7 +113,7 @@ FolderWriter::FolderWriter(const wxString& top, Use use) : m_top(top), m_use(use
 }
 
 FolderWriter::~FolderWriter() {
-  for (const auto& folder : m_folders) ::close(folder.second);
+  Forget();
   if (m_topFolder >= 0) ::close(m_topFolder);
 }
 
@@ -88,6 +123,20 @@ void FolderWriter::StartRound() {
   if (m_topFolder < 0) return;
   m_failedPath.clear();
   m_failureReason.clear();
+  if (m_use == Use::kPrivate && AnyFolderRemoved()) Forget();
+}
+
+bool FolderWriter::AnyFolderRemoved() const {
+  struct stat info;
+  for (const auto& folder : m_folders)
+    if (::fstat(folder.second, &info) != 0 || info.st_nlink == 0) return true;
+  return false;
+}
+
+void FolderWriter::Forget() {
+  for (const auto& folder : m_folders) ::close(folder.second);
+  m_folders.clear();
+  m_targets.clear();
 }
 
 wxString FolderWriter::FullPath(const wxString& relative) const { return m_top + relative; }
@@ -234,15 +283,30 @@ bool FolderWriter::WriteBytes(const wxString& relative, const void* data, std::s
   if (!target) return false;
   target->copied = false;
   int mode = -1;
-  if (m_use != Use::kPrivate && HoldsAlready(target->folder, target->name, data, size, mode)) {
+  std::uint64_t fingerprint = 0;
+  if (m_use == Use::kPrivate) {
+    // Nobody else writes here, so what this writer wrote last is what the
+    // file holds.
+    fingerprint = Fingerprint(data, size);
+    if (target->holdsWritten && target->writtenSize == size &&
+        target->writtenFingerprint == fingerprint) {
+      m_written.Add(target->fullPath);
+      return true;
+    }
+  } else if (HoldsAlready(target->folder, target->name, data, size, mode)) {
     m_written.Add(target->fullPath);
     return true;
   }
+  target->holdsWritten = false;
   const char* bytes = static_cast<const char*>(data);
   const bool ok = Replace(target->folder, target->name, target->relative, mode,
                           [&](int file) { return WriteAll(file, bytes, size) ? 0 : errno; });
-  if (ok) m_written.Add(target->fullPath);
-  return ok;
+  if (!ok) return false;
+  target->holdsWritten = m_use == Use::kPrivate;
+  target->writtenSize = size;
+  target->writtenFingerprint = fingerprint;
+  m_written.Add(target->fullPath);
+  return true;
 }
 
 bool FolderWriter::WriteText(const wxString& relative, const wxString& text) {
@@ -296,6 +360,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   const SourceStamp stamp = stampOf(info);
   const std::uint64_t size = stamp.size;
   target->copied = false;
+  target->holdsWritten = false;
   const int folder = target->folder;
   const std::string& name = target->name;
 

@@ -31,8 +31,10 @@ class FolderWriter {
     // before the rename: for files the user keeps (project and effect files).
     kDurable,
     // A folder that only this writer writes (a private preview folder): files
-    // are replaced without reading them first, and a copy is made again only
-    // when its source has changed since this writer last copied it.
+    // are never read back; a file is written again only when its bytes differ
+    // from those this writer last wrote there (told by size and fingerprint,
+    // kept in memory), and a copy is made again only when its source has
+    // changed since this writer last copied it.
     kPrivate,
   };
 
@@ -45,7 +47,9 @@ class FolderWriter {
   FolderWriter& operator=(const FolderWriter&) = delete;
 
   // Forgets the failure and the list of written files, for the next save
-  // into the same folder; open folders and the copy records stay.
+  // into the same folder; open folders and what was written stay known,
+  // unless a private writer finds one of its folders removed since: then it
+  // starts afresh and writes every file again.
   void StartRound();
 
   // Makes the folder `relative` ("a/b/", '/' between the parts) below the top
@@ -90,6 +94,9 @@ class FolderWriter {
     std::string sourceBytes;
     SourceStamp copiedFrom;
     bool copied = false;  // copiedFrom holds the source of the file now there
+    // The bytes WriteBytes last put there, by size and fingerprint.
+    std::uint64_t writtenSize = 0, writtenFingerprint = 0;
+    bool holdsWritten = false;
   };
 
   // The target `relative` (its folders made), or null after recording why not.
@@ -106,6 +113,10 @@ class FolderWriter {
   // (read without following a link); its permissions go to `mode`.
   bool HoldsAlready(int folder, const std::string& name, const void* data, std::size_t size,
                     int& mode);
+  // Whether a folder this writer holds open has been removed from the tree.
+  bool AnyFolderRemoved() const;
+  // Closes the open folders and forgets every file written or copied.
+  void Forget();
   bool Fail(const std::string& relative, int error);
   bool FailAt(const wxString& path, const wxString& reason);
   char* Buffer();

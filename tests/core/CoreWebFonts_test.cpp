@@ -7,8 +7,10 @@
 #include <wx/filefn.h>
 #include <wx/regex.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 
 #include "core/CssEffects.h"
@@ -174,6 +176,50 @@ TEST_F(WebFontsTest, TheEmbeddedPreviewGetsTrueTypeFontsOfTheSelectedTagOnly) {
   EXPECT_NE(css.find("h1 {"), std::string::npos);
   const std::string page = ReadBytes(folder + "/" + name + "-css.html");
   EXPECT_NE(page.find("<h1>Sample Text</h1>"), std::string::npos) << page;
+}
+
+// Each file of a folder tree (relative name) with its inode and bytes: a file
+// written again (a fresh file renamed over its place) gets another inode.
+struct FileState {
+  ino_t inode = 0;
+  std::string bytes;
+};
+std::map<wxString, FileState> StateOf(const wxString& folder) {
+  wxArrayString files;
+  wxDir::GetAllFiles(folder, &files);
+  std::map<wxString, FileState> state;
+  for (const wxString& file : files) {
+    struct stat info;
+    if (::stat(file.fn_str(), &info) == 0)
+      state[file.Mid(folder.size() + 1)] = FileState{info.st_ino, ReadBytes(file)};
+  }
+  return state;
+}
+
+TEST_F(WebFontsTest, APreviewEditWritesOnlyTheFilesWhoseBytesChange) {
+  Start();
+  const wxString folder = EmbeddedFolder();
+  ASSERT_FALSE(folder.empty());
+  const std::map<wxString, FileState> before = StateOf(folder);
+  Edit("h1", [](FontProperties& style) { style.color = wxColour(0x12, 0x34, 0x56); });
+
+  const std::map<wxString, FileState> after = StateOf(folder);
+  ASSERT_EQ(after.size(), before.size());
+  wxArrayString changed, rewritten;
+  for (const auto& file : after) {
+    ASSERT_TRUE(before.count(file.first)) << file.first;
+    if (before.at(file.first).bytes != file.second.bytes) changed.Add(file.first);
+    if (before.at(file.first).inode != file.second.inode) rewritten.Add(file.first);
+  }
+  EXPECT_EQ(wxJoin(rewritten, '|', '\0'), wxJoin(changed, '|', '\0'));
+  // The colour is in both style sheets; the fonts keep their bytes. (The
+  // pages carry the time to the second, so they may change too.)
+  EXPECT_NE(changed.Index("letterloomdata/all.css"), wxNOT_FOUND);
+  EXPECT_NE(changed.Index("letterloomdata/webfonts.css"), wxNOT_FOUND);
+  EXPECT_NE(after.at("letterloomdata/webfonts.css").bytes.find("color: #123456;"), std::string::npos);
+  for (const char* style : kStyles)
+    EXPECT_EQ(rewritten.Index(wxString("letterloomdata/webfonts/DejaVu___DejaVu_Sans-") + style + ".ttf"),
+              wxNOT_FOUND) << style;
 }
 
 TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {

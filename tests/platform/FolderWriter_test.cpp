@@ -55,6 +55,65 @@ TEST_F(FolderWriterTest, APrivateCopyIsMadeAgainOnlyWhenItsSourceChanged) {
   EXPECT_FALSE(writer.Failed());
 }
 
+// The inode of a file: a replacement (a fresh file renamed over the place)
+// always has another one.
+ino_t InodeOf(const wxString& path) {
+  struct stat info;
+  return ::stat(path.fn_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A private writer writes a file again only when its bytes differ from those
+// it wrote last: wherever one byte changes, and whatever the size.
+TEST_F(FolderWriterTest, APrivateFileIsWrittenAgainOnlyWhenItsBytesChange) {
+  // 200003 bytes: whole 32-byte blocks, then 8-byte words, then a tail.
+  std::string font(200003, '\0');
+  for (std::size_t i = 0; i < font.size(); ++i) font[i] = static_cast<char>(i * 7 + i / 251);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool written;
+  };
+  const auto flipped = [&font](std::size_t at) {
+    std::string changed = font;
+    changed[at] = static_cast<char>(changed[at] ^ 0x10);
+    return changed;
+  };
+  const Case cases[] = {
+      {"the same bytes", font, false},
+      {"first byte", flipped(0), true},
+      {"back to the first bytes", font, true},
+      {"the same bytes again", font, false},
+      {"last byte of a block", flipped(31), true},
+      {"in the middle", flipped(100000), true},
+      {"among the trailing words", flipped(199995), true},
+      {"last byte", flipped(font.size() - 1), true},
+      {"one byte longer", font + "x", true},
+      {"one byte shorter", font.substr(1), true},
+      {"empty", std::string(), true},
+      {"still empty", std::string(), false},
+  };
+  ASSERT_TRUE(wxMkdir(folder / "out"));
+  FolderWriter writer(folder / "out", FolderWriter::Use::kPrivate);
+  ASSERT_TRUE(writer.WriteBytes("webfonts/font.ttf", font.data(), font.size()));
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    const ino_t before = InodeOf(folder / "out/webfonts/font.ttf");
+    writer.StartRound();
+    ASSERT_TRUE(writer.WriteBytes("webfonts/font.ttf", step.bytes.data(), step.bytes.size()));
+    EXPECT_EQ(InodeOf(folder / "out/webfonts/font.ttf") != before, step.written);
+    EXPECT_TRUE(ReadBytes(folder / "out/webfonts/font.ttf") == step.bytes);
+    // Written or not, the file is listed as the round's.
+    EXPECT_EQ(wxJoin(writer.Written(), '|', '\0'), folder / "out/webfonts/font.ttf");
+  }
+
+  // A copy to the same place stands for other bytes: the next text is written.
+  PutBytes(folder / "source.ttf", "copied");
+  ASSERT_EQ(writer.Copy(folder / "source.ttf", "webfonts/font.ttf"),
+            FolderWriter::CopyResult::kCopied);
+  ASSERT_TRUE(writer.WriteBytes("webfonts/font.ttf", "", 0));
+  EXPECT_EQ(ReadBytes(folder / "out/webfonts/font.ttf"), "");
+}
+
 TEST_F(FolderWriterTest, TheFirstFailureIsKeptAndLaterWritesWait) {
   PutBytes(folder / "taken/inside", "a folder stands where a file goes");
   FolderWriter writer(folder.Path(), FolderWriter::Use::kShared);
