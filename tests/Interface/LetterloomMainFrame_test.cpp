@@ -517,11 +517,14 @@ const ImagePlace kImagePlaces[] = {
 TEST_F(MainFrameTest, ToolsAndButtonsShowTheArchiveImages) {
   Open();
   for (const ImagePlace& place : kImagePlaces) {
-    wxBitmap expected;
-    ASSERT_EQ(GetBitmapFromZip(place.imageName, GetDataArchivePath(), expected), 0);
+    // The pictures are drawn from the archive's SVG sources (how close those
+    // come to the PNG files is checked with the archive itself).
+    wxBitmapBundle bundle;
+    ASSERT_EQ(GetBundleFromZip(place.imageName, GetDataArchivePath(), bundle), 0);
     wxBitmap shown = place.id >= 20000
                          ? frame->GetToolBar()->FindById(place.id)->GetNormalBitmap()
                          : Find<wxBitmapButton>(place.id)->GetBitmapLabel();
+    const wxBitmap expected = bundle.GetBitmap(shown.GetSize());
     EXPECT_TRUE(SameImage(shown, expected)) << place.imageName;
     EXPECT_FALSE(SameImage(shown, Frame::FallbackImage(place.imageName))) << place.imageName;
   }

@@ -32,7 +32,8 @@ TEST_F(ToolkitAssertionsTest, FailedAssertionIsTracedAsAnErrorAndTheCallerGoesOn
   wxFAIL_MSG("second failure");
   const wxString log = capture.Text();
   EXPECT_EQ(test::CountLinesContaining(log, "Toolkit assertion"), 2) << log;
-  EXPECT_EQ(test::CountLinesContaining(log, "Error: ["), 3) << log;  // and the banner's
+  // Both as errors with their place (the banner's sample error line has none).
+  EXPECT_EQ(test::CountLinesContaining(log, "Error: ["), 2) << log;
   EXPECT_TRUE(log.Contains("Toolkit assertion \"value > 0\" failed in FailingCheck")) << log;
   EXPECT_TRUE(log.Contains("ToolkitAssertions_test.cpp:")) << log;
   EXPECT_TRUE(log.Contains(": value must be positive")) << log;
