@@ -1,6 +1,8 @@
 // The main window as built: menus, tools, controls, images, geometry and the
 // preview timer.
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -542,6 +544,31 @@ TEST_F(MainFrameTest, WithoutTheArchiveTheWindowOpensWithFallbackImages) {
   }
   EXPECT_TRUE(LogText().Contains("Unable to open the zip file system"));
   EXPECT_TRUE(LogText().Contains("...controls updated!"));
+}
+
+// Controls are found by their ids (events, tests, the missing-fonts note):
+// no two of them may share one.
+TEST_F(MainFrameTest, EveryControlHasAnIdOfItsOwn) {
+  Open();
+  std::map<int, wxString> owners;
+  std::function<void(wxWindow*)> walk = [&](wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+      const int id = child->GetId();
+      if (id >= Frame::ID_LETTERLOOMMAINFRAME) {
+        const wxString name = child->GetClassInfo()->GetClassName();
+        const auto [place, added] = owners.emplace(id, name);
+        EXPECT_TRUE(added) << "id " << id << " is used by a " << place->second << " and a " << name;
+      }
+      // The parts of the custom controls are their own business.
+      if (!dynamic_cast<CTextSlider*>(child) && !dynamic_cast<CTextColorPickerCtrl*>(child))
+        walk(child);
+    }
+  };
+  walk(frame);
+  // Ids that three parts of the window once shared.
+  EXPECT_EQ(owners[Frame::ID_MISSING_FONTS_NOTE], "wxStaticText");
+  EXPECT_EQ(owners[Frame::ID_PREVIEW_KIT_RADIO], "wxRadioButton");
+  EXPECT_EQ(owners[Frame::ID_TEXTTRANSFORM_CHOICE], "wxChoice");
 }
 
 TEST_F(MainFrameTest, CannotBeMadeSmallerThan780By720) {

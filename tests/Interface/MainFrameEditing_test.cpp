@@ -487,7 +487,13 @@ TEST_F(PreviewReloadTest, TwentySliderChangesReloadOnceHalfASecondAfterTheLast) 
   PumpUntil([] { return false; }, 300);
   loads.clear();
   SetStyle([](FontProperties& s) { s.dropshadow.enabled = true; });
-  PumpUntil([this] { return !loads.empty(); }, 3000);
+  // That change's reload may come late on a busy machine: the slider's
+  // count starts once no load has come for a second.
+  PumpUntil([this] { return !loads.empty(); }, 5000);
+  for (size_t seen = 0; seen != loads.size();) {
+    seen = loads.size();
+    PumpUntil([] { return false; }, 1000);
+  }
   loads.clear();
 
   wxLongLong last = 0;

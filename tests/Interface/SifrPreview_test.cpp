@@ -19,6 +19,30 @@ namespace {
 
 using Frame = LetterloomMainFrame;
 
+// Pixels of the picture passing `test`, with their centre.
+struct Found {
+  int count = 0;
+  double x = 0, y = 0;
+};
+
+Found Count(const wxImage& image, const std::function<bool(int, int, int)>& test) {
+  Found found;
+  const unsigned char* data = image.GetData();
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x, data += 3) {
+      if (!test(data[0], data[1], data[2])) continue;
+      ++found.count;
+      found.x += x;
+      found.y += y;
+    }
+  }
+  if (found.count) {
+    found.x /= found.count;
+    found.y /= found.count;
+  }
+  return found;
+}
+
 class SifrPreviewTest : public test::TagCommandsFixture {
  protected:
   // The staged kit in sIFR/ and the shipped library's DejaVu Sans movie as
@@ -57,33 +81,34 @@ class SifrPreviewTest : public test::TagCommandsFixture {
     return done();
   }
 
+  // Waits for the preview to show the 72-pixel blue text (#102090) with its
+  // red drop shadow, then checks the shadow lies below and to the right of
+  // the glyphs. The window's picture goes to LETTERLOOM_SCREENSHOT_DIR.
+  void ExpectBlueInkWithARedShadowBelowRight(const char* screenshotName) {
+    frame->Raise();
+    const auto text = [](int r, int g, int b) { return r < 60 && g < 70 && b > 110 && b < 180; };
+    const auto shadow = [](int r, int g, int b) { return r > 160 && g < 110 && b < 110; };
+    wxImage picture;
+    PumpUntil([&] {
+      picture = test::CaptureScreen(browser->GetScreenRect());
+      return picture.IsOk() && Count(picture, text).count > 500 && Count(picture, shadow).count > 200;
+    }, 8000);
+    ASSERT_TRUE(picture.IsOk());
+    wxString folder;
+    if (wxGetEnv("LETTERLOOM_SCREENSHOT_DIR", &folder))
+      test::CaptureScreen(frame->GetScreenRect())
+          .SaveFile(Platform::JoinPath(folder, screenshotName), wxBITMAP_TYPE_PNG);
+    const Found ink = Count(picture, text);
+    const Found red = Count(picture, shadow);
+    EXPECT_GT(ink.count, 500);
+    EXPECT_GT(red.count, 200);
+    EXPECT_GT(red.x - ink.x, 1.5);
+    EXPECT_GT(red.y - ink.y, 1.5);
+  }
+
   wxWebView* browser = nullptr;
   int loads = 0;
 };
-
-// Pixels of the picture passing `test`, with their centre.
-struct Found {
-  int count = 0;
-  double x = 0, y = 0;
-};
-
-Found Count(const wxImage& image, const std::function<bool(int, int, int)>& test) {
-  Found found;
-  const unsigned char* data = image.GetData();
-  for (int y = 0; y < image.GetHeight(); ++y) {
-    for (int x = 0; x < image.GetWidth(); ++x, data += 3) {
-      if (!test(data[0], data[1], data[2])) continue;
-      ++found.count;
-      found.x += x;
-      found.y += y;
-    }
-  }
-  if (found.count) {
-    found.x /= found.count;
-    found.y /= found.count;
-  }
-  return found;
-}
 
 TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
   ASSERT_TRUE(PumpUntil([this] { return loads > 0; }, 10000));
@@ -102,26 +127,7 @@ TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
   ASSERT_EQ(core->SetUserText("Letterloom"), 0);
   ASSERT_TRUE(PumpUntil([&] { return loads > before; }, 5000));
   // The kit loads the movie and draws after the page has loaded.
-  frame->Raise();
-  const auto text = [](int r, int g, int b) { return r < 60 && g < 70 && b > 110 && b < 180; };
-  const auto shadow = [](int r, int g, int b) { return r > 160 && g < 110 && b < 110; };
-  wxImage picture;
-  PumpUntil([&] {
-    picture = test::CaptureScreen(browser->GetScreenRect());
-    return picture.IsOk() && Count(picture, text).count > 500 && Count(picture, shadow).count > 200;
-  }, 8000);
-  ASSERT_TRUE(picture.IsOk());
-  wxString folder;
-  if (wxGetEnv("LETTERLOOM_SCREENSHOT_DIR", &folder))
-    test::CaptureScreen(frame->GetScreenRect())
-        .SaveFile(Platform::JoinPath(folder, "mainwindow-sifr-preview.png"), wxBITMAP_TYPE_PNG);
-  const Found ink = Count(picture, text);
-  const Found red = Count(picture, shadow);
-  EXPECT_GT(ink.count, 500);
-  EXPECT_GT(red.count, 200);
-  // The shadow lies below and to the right of the glyphs.
-  EXPECT_GT(red.x - ink.x, 1.5);
-  EXPECT_GT(red.y - ink.y, 1.5);
+  ExpectBlueInkWithARedShadowBelowRight("mainwindow-sifr-preview.png");
 }
 
 TEST_F(SifrPreviewTest, ThePreviewSwitchesToTheWebFontsLiveWithTheShadowOnTheSameSide) {
@@ -143,25 +149,7 @@ TEST_F(SifrPreviewTest, ThePreviewSwitchesToTheWebFontsLiveWithTheShadowOnTheSam
   EXPECT_TRUE(wxConfigBase::Get()->ReadBool("previewshowscss", false));
   ASSERT_TRUE(PumpUntil([&] { return loads > before; }, 5000));
   EXPECT_TRUE(browser->GetCurrentURL().EndsWith("-css.html")) << browser->GetCurrentURL();
-  frame->Raise();
-  const auto text = [](int r, int g, int b) { return r < 60 && g < 70 && b > 110 && b < 180; };
-  const auto shadow = [](int r, int g, int b) { return r > 160 && g < 110 && b < 110; };
-  wxImage picture;
-  PumpUntil([&] {
-    picture = test::CaptureScreen(browser->GetScreenRect());
-    return picture.IsOk() && Count(picture, text).count > 500 && Count(picture, shadow).count > 200;
-  }, 8000);
-  ASSERT_TRUE(picture.IsOk());
-  wxString folder;
-  if (wxGetEnv("LETTERLOOM_SCREENSHOT_DIR", &folder))
-    test::CaptureScreen(frame->GetScreenRect())
-        .SaveFile(Platform::JoinPath(folder, "mainwindow-css-preview.png"), wxBITMAP_TYPE_PNG);
-  const Found ink = Count(picture, text);
-  const Found red = Count(picture, shadow);
-  EXPECT_GT(ink.count, 500);
-  EXPECT_GT(red.count, 200);
-  EXPECT_GT(red.x - ink.x, 1.5);
-  EXPECT_GT(red.y - ink.y, 1.5);
+  ExpectBlueInkWithARedShadowBelowRight("mainwindow-css-preview.png");
 
   before = loads;
   test::Choose(frame, Frame::ID_PREVIEW_KIT_RADIO);
