@@ -16,6 +16,10 @@ wxString& ProgramOverride() {
   static wxString path;
   return path;
 }
+wxString& RuntimeOverride() {
+  static wxString path;
+  return path;
+}
 }  // namespace
 
 namespace Platform {
@@ -54,6 +58,7 @@ wxString GetTempDir() {
 }
 
 wxString GetRuntimeDir() {
+  if (!RuntimeOverride().empty()) return RuntimeOverride();
   wxString value;
   if (wxGetEnv("XDG_RUNTIME_DIR", &value) && wxFileName(value).IsAbsolute() && wxDirExists(value))
     return value;
@@ -64,5 +69,6 @@ wxString GetHomeDir() { return wxGetHomeDir(); }
 
 void SetDocumentsDirOverride(const wxString& path) { DocumentsOverride() = path; }
 void SetProgramDirOverride(const wxString& path) { ProgramOverride() = path; }
+void SetRuntimeDirOverride(const wxString& path) { RuntimeOverride() = path; }
 
 }  // namespace Platform

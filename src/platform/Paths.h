@@ -28,9 +28,12 @@ wxString GetRuntimeDir();
 // The user's home folder.
 wxString GetHomeDir();
 
-// Tests point the documents and program folders at folders of their own.
-// An empty string removes the override.
+// Tests point the documents, program and runtime folders at folders of
+// their own. The runtime folder is overridden here rather than through
+// $XDG_RUNTIME_DIR, which child processes such as the browser's web process
+// need to find the Wayland display. An empty string removes the override.
 void SetDocumentsDirOverride(const wxString& path);
 void SetProgramDirOverride(const wxString& path);
+void SetRuntimeDirOverride(const wxString& path);
 
 }  // namespace Platform

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/ProjectTestHelpers.h"
+#include "platform/Paths.h"
 #include "support/HttpClient.h"
 
 namespace {
@@ -123,9 +124,16 @@ TEST_F(PreviewTest, ThePreviewFolderGoesToTheRuntimeFolderWhenThereIsOne) {
   core->Release();
   const wxString runtime = root / "run";
   ASSERT_TRUE(wxMkdir(runtime, 0700));
+  wxString sessionRuntime;
+  const bool hadSessionRuntime = wxGetEnv("XDG_RUNTIME_DIR", &sessionRuntime);
+  Platform::SetRuntimeDirOverride(wxString());
   wxSetEnv("XDG_RUNTIME_DIR", runtime);
-  ASSERT_EQ(core->Init(), 0);
-  wxUnsetEnv("XDG_RUNTIME_DIR");
+  const int initResult = core->Init();
+  if (hadSessionRuntime)
+    wxSetEnv("XDG_RUNTIME_DIR", sessionRuntime);
+  else
+    wxUnsetEnv("XDG_RUNTIME_DIR");
+  ASSERT_EQ(initResult, 0);
   EXPECT_EQ(PreviewRoot(), "");
   const wxArrayString made = test::ListTree(runtime);
   ASSERT_FALSE(made.empty());
@@ -264,7 +272,7 @@ TEST_F(PreviewTest, ABrowserThatDoesNotStartIsReportedWithTheAddress) {
 TEST_F(PreviewTest, WithoutAPreviewFolderTheProgramStillStarts) {
   core->Release();
   PutBytes(root / "notafolder", "x");
-  wxSetEnv("TMPDIR", root / "notafolder");
+  Platform::SetRuntimeDirOverride(root / "notafolder");
   EXPECT_EQ(core->Init(), 0);
   EXPECT_EQ(core->GetPreviewURL(), "");
   wxArrayString tags;

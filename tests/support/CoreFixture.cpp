@@ -12,8 +12,9 @@ void CoreFixture::SetUp() {
   wxMkdir(Program());
   wxMkdir(root / "tmp");
   wxSetEnv("TMPDIR", root / "tmp");
-  hadRuntimeDir = wxGetEnv("XDG_RUNTIME_DIR", &previousRuntimeDir);
-  wxUnsetEnv("XDG_RUNTIME_DIR");
+  // The previews of a test go into its own temporary folder; the session's
+  // $XDG_RUNTIME_DIR stays for the browser's processes.
+  Platform::SetRuntimeDirOverride(root / "tmp");
   Platform::SetDocumentsDirOverride(Documents());
   Platform::SetProgramDirOverride(Program());
   previousCwd = wxGetCwd();
@@ -28,7 +29,7 @@ void CoreFixture::TearDown() {
   Platform::SetDocumentsDirOverride(wxString());
   Platform::SetProgramDirOverride(wxString());
   wxUnsetEnv("TMPDIR");
-  if (hadRuntimeDir) wxSetEnv("XDG_RUNTIME_DIR", previousRuntimeDir);
+  Platform::SetRuntimeDirOverride(wxString());
 }
 
 CLetterloomCore* CoreFixture::Core(bool init) {

@@ -21,10 +21,6 @@ class CoreFixture : public ::testing::Test {
   TempDir root;
   std::unique_ptr<TraceCapture> trace;
   wxString previousCwd;
-  // The runtime folder of the session running the tests, put back afterwards:
-  // the previews of a test go into its own temporary folder.
-  wxString previousRuntimeDir;
-  bool hadRuntimeDir = false;
 };
 
 }  // namespace test
