@@ -9,14 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "core/CssTypography.h"
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "core/SifrCode.h"
 #include "core/WebEscape.h"
 #include "style/ValueText.h"
 
+using CssTypography::LetterSpacing;
+using CssTypography::LineHeight;
+using CssTypography::TextTransformKeyword;
 using ValueText::FromColour;
-using ValueText::FromDecimal;
 using ValueText::FromInt;
 using ValueText::FromReal;
 
@@ -93,17 +96,6 @@ wxString Quality(int stored) {
   return wxString::Format("%lld", static_cast<long long>(stored) + 1);
 }
 
-// The CSS keyword of a text transform; anything unknown draws the text as typed.
-wxString TextTransformKeyword(int transform) {
-  static const char* const kKeywords[] = {"none", "uppercase", "lowercase", "capitalize"};
-  return transform >= 0 && transform <= 3 ? kKeywords[transform] : kKeywords[0];
-}
-// Typography values are numbers from the typed fields of the style: only
-// digits, a sign and a decimal point reach the style sheet.
-wxString LetterSpacing(const FontProperties& style) {
-  return FromDecimal(style.letterspacing, 2) + "px";
-}
-wxString LineHeight(const FontProperties& style) { return FromDecimal(style.lineheight, 2) + "em"; }
 // The sample page's time line, "%c" of the local time. Asking the toolkit for
 // the time reads the time zone each time: every preview rewrite within one
 // second shares the text.
@@ -235,15 +227,7 @@ int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
     text << "\tbackground-color: " << FromColour(style->backgroundcolor) << ";\n";
     // The plain text of browsers without the kit follows the typography the
     // user set; untouched fields leave it to the browser, as they always did.
-    const FontProperties defaults;
-    const auto setting = [&text](const wxString& name, const wxString& value,
-                                 const wxString& defaultValue) {
-      if (value != defaultValue) text << "\t" << name << ": " << value << ";\n";
-    };
-    setting("letter-spacing", LetterSpacing(*style), LetterSpacing(defaults));
-    setting("line-height", LineHeight(*style), LineHeight(defaults));
-    setting("text-transform", TextTransformKeyword(style->texttransform),
-            TextTransformKeyword(defaults.texttransform));
+    text << CssTypography::SetDeclarations(*style, true);
     text << "}\n\n";
   }
   TRACE_RETURN(0);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/CssEffects.h"
+#include "core/CssTypography.h"
 #include "core/LetterloomCore.h"
 #include "core/SifrCode.h"
 #include "fontmovie/WebFont.h"
@@ -151,10 +152,13 @@ wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
     const WebFontMovie& used = movies[movie->second];
     text << "\tfont-family: " << CssString(used.family) << ";\n";
     text << "\tfont-size: " << FromInt(style.size) << "px;\n";
-    // The kit's line box: the font's ascent and descent without its line
-    // gap, so that the text sits where the kit puts it.
+    // The line height the user set, or else the kit's line box: the font's
+    // ascent and descent without its line gap, so that the text sits where
+    // the kit puts it.
     const int drawing = used.fonts ? FontMovie::ClosestStyle(*used.fonts, style.bold, style.italic) : -1;
-    if (drawing >= 0) {
+    if (CssTypography::SetsLineHeight(style)) {
+      text << "\tline-height: " << CssTypography::LineHeight(style) << ";\n";
+    } else if (drawing >= 0) {
       const FontMovie::WebFont& font = (*used.fonts)[drawing];
       const double lineHeight = static_cast<double>(font.ascent + font.descent) / font.unitsPerEm;
       text << "\tline-height: " << Number(lineHeight) << ";\n";
@@ -165,6 +169,7 @@ wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
     text << "\tfont-weight: " << (style.bold ? "bold" : "normal") << ";\n";
     text << "\tfont-style: " << (style.italic ? "italic" : "normal") << ";\n";
     text << "\ttext-decoration: " << (style.underline ? "underline" : "none") << ";\n";
+    text << CssTypography::SetDeclarations(style, false);
     text << CssEffects::Declarations(style);
     const wxArrayString kitOnly = CssEffects::KitOnlyParts(style);
     for (std::size_t i = 0; i < kitOnly.size(); ++i)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -159,6 +160,48 @@ TEST_F(WebFontsTest, AStoreWritesTheFontsTheirStyleSheetAndAPageDrawnByItAlone) 
   wxString expected;
   ASSERT_EQ(core->GetCSSSampleCodeForBrowser(expected, false), 0);
   EXPECT_EQ(page.substr(page.find("\n<head>")), Utf8(expected.Mid(expected.Find("\n<head>"))));
+}
+
+// The typography the user set reaches webfonts.css as it reaches the kit's
+// CSS file: each field that differs from a new tag's, the set line height in
+// place of the font's own line box. Untouched fields write nothing new.
+TEST_F(WebFontsTest, TheStyleSheetCarriesTheTypographyTheUserSet) {
+  struct Case {
+    float letterSpacing, lineHeight;
+    int textTransform;
+    const char* lineHeightValue;  // in webfonts.css
+    const char* declarations;     // after the decoration, in both sheets
+  };
+  const Case cases[] = {
+      {0.0f, 1.0f, 0, "1.164", ""},
+      {2.5f, 1.0f, 0, "1.164", "\tletter-spacing: 2.5px;\n"},
+      {0.0f, 1.5f, 0, "1.5em", ""},
+      {0.0f, 1.0f, 1, "1.164", "\ttext-transform: uppercase;\n"},
+      {-1.25f, 2.0f, 3, "2em", "\tletter-spacing: -1.25px;\n\ttext-transform: capitalize;\n"},
+      {0.004f, 1.001f, 9, "1.164", ""},  // round to the defaults; an unknown transform draws as typed
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.letterSpacing << " " << c.lineHeight << " " << c.textTransform);
+    Edit("h1", [&c](FontProperties& s) {
+      s.letterspacing = c.letterSpacing;
+      s.lineheight = c.lineHeight;
+      s.texttransform = c.textTransform;
+    });
+    wxString css;
+    ASSERT_EQ(core->GetWebFontsCSS(css, false), 0);
+    const wxString rule = css.Mid(css.Find("\nh1 {\n")).BeforeFirst('}');
+    EXPECT_TRUE(rule.Contains("\tfont-size: 40px;\n\tline-height: " + wxString(c.lineHeightValue) + ";\n\tcolor: "))
+        << rule;
+    EXPECT_EQ(test::CountLinesContaining(rule, "line-height"), 1) << rule;
+    EXPECT_TRUE(rule.EndsWith("\ttext-decoration: none;\n" + wxString(c.declarations))) << rule;
+
+    wxString kitCss;
+    ASSERT_EQ(core->GetCSSCode(kitCss, false), 0);
+    const wxString kitRule = kitCss.Mid(kitCss.Find("h1 {\n")).BeforeFirst('}');
+    for (const char* property : {"letter-spacing", "text-transform"})
+      EXPECT_EQ(rule.Contains(property), kitRule.Contains(property)) << property << kitRule;
+  }
 }
 
 TEST_F(WebFontsTest, TheEmbeddedPreviewGetsTrueTypeFontsOfTheSelectedTagOnly) {
