@@ -233,8 +233,11 @@ void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layo
     }
     for (const FontMovie::WebFont& font : *movie.fonts) {
       const wxString stem = folder + FontMovie::WebFontFileStem(movie.stem, font);
-      if (!font.woff2.empty()) writer.WriteBytes(stem + ".woff2", font.woff2.data(), font.woff2.size());
-      writer.WriteBytes(stem + ".ttf", font.trueType.data(), font.trueType.size());
+      // The cache keeps the fonts unchanged while their movie is: the preview
+      // writer knows them again without reading them.
+      if (!font.woff2.empty())
+        writer.WriteKept(stem + ".woff2", movie.fonts, font.woff2.data(), font.woff2.size());
+      writer.WriteKept(stem + ".ttf", movie.fonts, font.trueType.data(), font.trueType.size());
     }
   }
 

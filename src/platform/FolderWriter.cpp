@@ -280,32 +280,56 @@ FolderWriter::Target* FolderWriter::TargetOf(const wxString& relative) {
 bool FolderWriter::WriteBytes(const wxString& relative, const void* data, std::size_t size) {
   if (Failed()) return false;
   Target* target = TargetOf(relative);
+  return target && WriteTarget(*target, data, size);
+}
+
+bool FolderWriter::WriteKept(const wxString& relative, const std::shared_ptr<const void>& owner,
+                             const void* data, std::size_t size) {
+  if (Failed()) return false;
+  Target* target = TargetOf(relative);
   if (!target) return false;
-  target->copied = false;
+  // The owner held since the last write keeps those bytes where they were,
+  // unchanged: the same owner, place and size are the same bytes.
+  if (m_use == Use::kPrivate && owner && target->holdsWritten && target->keptOwner == owner &&
+      target->keptData == data && target->writtenSize == size) {
+    m_written.Add(target->fullPath);
+    return true;
+  }
+  if (!WriteTarget(*target, data, size)) return false;
+  if (m_use == Use::kPrivate) {
+    target->keptOwner = owner;
+    target->keptData = data;
+  }
+  return true;
+}
+
+bool FolderWriter::WriteTarget(Target& target, const void* data, std::size_t size) {
+  target.copied = false;
+  target.keptOwner.reset();
   int mode = -1;
   std::uint64_t fingerprint = 0;
   if (m_use == Use::kPrivate) {
     // Nobody else writes here, so what this writer wrote last is what the
     // file holds.
     fingerprint = Fingerprint(data, size);
-    if (target->holdsWritten && target->writtenSize == size &&
-        target->writtenFingerprint == fingerprint) {
-      m_written.Add(target->fullPath);
+    if (target.holdsWritten && target.writtenSize == size &&
+        target.writtenFingerprint == fingerprint) {
+      m_written.Add(target.fullPath);
       return true;
     }
-  } else if (HoldsAlready(target->folder, target->name, data, size, mode)) {
-    m_written.Add(target->fullPath);
+  } else if (HoldsAlready(target.folder, target.name, data, size, mode)) {
+    m_written.Add(target.fullPath);
     return true;
   }
-  target->holdsWritten = false;
+  target.holdsWritten = false;
   const char* bytes = static_cast<const char*>(data);
-  const bool ok = Replace(target->folder, target->name, target->relative, mode,
+  const bool ok = Replace(target.folder, target.name, target.relative, mode,
                           [&](int file) { return WriteAll(file, bytes, size) ? 0 : errno; });
   if (!ok) return false;
-  target->holdsWritten = m_use == Use::kPrivate;
-  target->writtenSize = size;
-  target->writtenFingerprint = fingerprint;
-  m_written.Add(target->fullPath);
+  target.holdsWritten = m_use == Use::kPrivate;
+  target.writtenSize = size;
+  target.writtenFingerprint = fingerprint;
+  m_written.Add(target.fullPath);
   return true;
 }
 
@@ -361,6 +385,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   const std::uint64_t size = stamp.size;
   target->copied = false;
   target->holdsWritten = false;
+  target->keptOwner.reset();
   const int folder = target->folder;
   const std::string& name = target->name;
 

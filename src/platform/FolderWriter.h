@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ class FolderWriter {
 
   // Replaces the file `relative` (missing folders on its way are made).
   bool WriteBytes(const wxString& relative, const void* data, std::size_t size);
+  // As WriteBytes, for bytes that `owner` holds and never changes (bytes
+  // kept in a cache). A private writer keeps the owner of the bytes it last
+  // wrote to a file; given the same owner and bytes again, it knows the file
+  // is up to date without looking at them.
+  bool WriteKept(const wxString& relative, const std::shared_ptr<const void>& owner,
+                 const void* data, std::size_t size);
   // The text in UTF-8, without a byte-order mark.
   bool WriteText(const wxString& relative, const wxString& text);
 
@@ -97,10 +104,15 @@ class FolderWriter {
     // The bytes WriteBytes last put there, by size and fingerprint.
     std::uint64_t writtenSize = 0, writtenFingerprint = 0;
     bool holdsWritten = false;
+    // With WriteKept: the owner of the bytes written last, and where they lie.
+    std::shared_ptr<const void> keptOwner;
+    const void* keptData = nullptr;
   };
 
   // The target `relative` (its folders made), or null after recording why not.
   Target* TargetOf(const wxString& relative);
+  // WriteBytes to a known target.
+  bool WriteTarget(Target& target, const void* data, std::size_t size);
   // The open folder `relative` (made when `create`), or -1 after recording why not.
   int Folder(const std::string& relative, bool create, bool* existed);
   // Splits "a/b/name" into its folder's descriptor and "name"; -1 on failure.

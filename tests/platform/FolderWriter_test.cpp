@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -112,6 +116,67 @@ TEST_F(FolderWriterTest, APrivateFileIsWrittenAgainOnlyWhenItsBytesChange) {
             FolderWriter::CopyResult::kCopied);
   ASSERT_TRUE(writer.WriteBytes("webfonts/font.ttf", "", 0));
   EXPECT_EQ(ReadBytes(folder / "out/webfonts/font.ttf"), "");
+}
+
+// Bytes that an owner keeps: a private writer writes them again whenever the
+// owner, the bytes within it, or what the file last got differ.
+TEST_F(FolderWriterTest, KeptBytesAreWrittenAgainWheneverTheyMayDiffer) {
+  using Fonts = std::vector<std::string>;
+  // Two fonts of one size in one owner, and a second owner of other bytes.
+  const auto first = std::make_shared<const Fonts>(Fonts{std::string(5000, 'a'), std::string(5000, 'b')});
+  const auto second = std::make_shared<const Fonts>(Fonts{std::string(4000, 'c')});
+  PutBytes(folder / "source.ttf", "copied");
+  ASSERT_TRUE(wxMkdir(folder / "out"));
+  FolderWriter writer(folder / "out", FolderWriter::Use::kPrivate);
+  const wxString file = folder / "out/webfonts/font.ttf";
+  struct Step {
+    const char* what;
+    std::function<bool()> act;
+    bool written;
+    std::string bytes;
+  };
+  const auto kept = [&](const std::shared_ptr<const Fonts>& owner, std::size_t index) {
+    return [&writer, owner, index] {
+      const std::string& bytes = (*owner)[index];
+      return writer.WriteKept("webfonts/font.ttf", owner, bytes.data(), bytes.size());
+    };
+  };
+  const Step steps[] = {
+      {"a first font", kept(first, 0), true, (*first)[0]},
+      {"the same font", kept(first, 0), false, (*first)[0]},
+      {"another font of the same owner and size", kept(first, 1), true, (*first)[1]},
+      {"another owner", kept(second, 0), true, (*second)[0]},
+      {"the first owner again", kept(first, 1), true, (*first)[1]},
+      {"a copy over it",
+       [&] { return writer.Copy(folder / "source.ttf", "webfonts/font.ttf") == FolderWriter::CopyResult::kCopied; },
+       true, "copied"},
+      {"the kept font after the copy", kept(first, 1), true, (*first)[1]},
+      {"plain bytes over it", [&] { return writer.WriteText("webfonts/font.ttf", "plain"); }, true, "plain"},
+      {"the kept font after plain bytes", kept(first, 1), true, (*first)[1]},
+      {"its folder removed",
+       [&] {
+         wxFileName::Rmdir(folder / "out/webfonts", wxPATH_RMDIR_RECURSIVE);
+         writer.StartRound();
+         return kept(first, 1)();
+       },
+       true, (*first)[1]},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const ino_t before = InodeOf(file);
+    ASSERT_TRUE(step.act());
+    EXPECT_EQ(InodeOf(file) != before, step.written);
+    EXPECT_TRUE(ReadBytes(file) == step.bytes);
+  }
+
+  // A shared folder may be written by others: kept bytes are compared with the file.
+  ASSERT_TRUE(wxMkdir(folder / "site"));
+  FolderWriter shared(folder / "site", FolderWriter::Use::kShared);
+  const std::string& bytes = (*first)[0];
+  ASSERT_TRUE(shared.WriteKept("font.ttf", first, bytes.data(), bytes.size()));
+  PutBytes(folder / "site/font.ttf", "changed by someone else");
+  ASSERT_TRUE(shared.WriteKept("font.ttf", first, bytes.data(), bytes.size()));
+  EXPECT_TRUE(ReadBytes(folder / "site/font.ttf") == bytes);
 }
 
 TEST_F(FolderWriterTest, TheFirstFailureIsKeptAndLaterWritesWait) {
