@@ -6,6 +6,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/regex.h>
+#include <wx/utils.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +220,133 @@ TEST_F(WebFontsTest, TheEmbeddedPreviewGetsTrueTypeFontsOfTheSelectedTagOnly) {
   EXPECT_NE(css.find("h1 {"), std::string::npos);
   const std::string page = ReadBytes(folder + "/" + name + "-css.html");
   EXPECT_NE(page.find("<h1>Sample Text</h1>"), std::string::npos) << page;
+}
+
+// The generated code of two projects, compared byte for byte with what the
+// program wrote before: every text the core hands out and every generated
+// file of a store and of the embedded preview, for an everyday project and
+// for one whose names and texts hold quotes, backslashes, markup and
+// non-ASCII letters, with every filter, alignment and typography field. The
+// time line of the pages is left out. LETTERLOOM_UPDATE_GOLDEN=1 writes the
+// files anew, after a change meant to alter the code.
+TEST_F(WebFontsTest, TheGeneratedCodeStaysByteForByteAsItWas) {
+  const wxString hostileFont = wxString::FromUTF8("Caf\xC3\xA9 \"Qu'o\\te\" <b>&amp; *+ \xE2\x9C\x93");
+  struct Project {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Project projects[] = {
+      {"everyday",
+       [this] {
+         Edit("h1", [](FontProperties& s) {
+           s.color = wxColour(0x10, 0x20, 0x30);
+           s.align = 1;
+         });
+       }},
+      {"hostile",
+       [this, &hostileFont] {
+         Install(wxString::FromUTF8("Fo\"un\\dry_\xC3\x9C"), hostileFont);
+         ASSERT_EQ(core->BuildFontLists(), 0);
+         ASSERT_EQ(core->SetUserText(wxString::FromUTF8("<script>\"&'</script> \xC3\x9Cn\xC3\xAF \\ \xF0\x9F\x98\x80")), 0);
+         for (wxString tag : {"p", "li", "textarea"}) core->AddNewTag(tag, false);
+         const auto all = [&](FontProperties& s, int n) {
+           s.foundry = wxString::FromUTF8("Fo\"un\\dry \xC3\x9C");
+           s.font = hostileFont;
+           s.align = n;
+           s.size = 12 + 7 * n;
+           s.bold = n % 2;
+           s.italic = n >= 2;
+           s.underline = n == 1;
+           s.letterspacing = -1.5f + n;
+           s.lineheight = 0.75f + n * 0.5f;
+           s.texttransform = n;
+           s.color = wxColour(n * 40, 0xFE, 0x01);
+           s.linkcolor = wxColour(0xAB, n, 0xCD);
+           s.hovercolor = wxColour(n, n, n);
+           s.backgroundcolor = wxColour(0xFF, 0xEE, n * 3);
+           s.blur.enabled = n != 1;
+           s.blur.blurx = 3 + n;
+           s.blur.blury = 2;
+           s.blur.quality = n;
+           s.dropshadow.enabled = n != 2;
+           s.dropshadow.knockout = n == 3;
+           s.dropshadow.angle = 45 * n;
+           s.dropshadow.distance = 2.5 + n;
+           s.dropshadow.strength = 0.5 + n;
+           s.dropshadow.color = wxColour(0, 0, n);
+           s.glow.enabled = n != 0;
+           s.glow.inner = n == 2;
+           s.glow.knockout = n == 3;
+           s.glow.alpha = 0.25 * n;
+           s.glow.blurx = 4.5;
+           s.glow.blury = n;
+           s.bevel.enabled = true;
+           s.bevel.type = n % 3;
+           s.bevel.distance = n;
+           s.bevel.angle = 90;
+           s.bevel.highlightcolor = wxColour(0xFF, 0xFF, n);
+           s.bevel.shadowcolor = wxColour(n, 0, 0);
+         };
+         int n = 0;
+         for (const char* tag : {"p", "li", "textarea", "h1"}) {
+           const int each = n++;
+           Edit(tag, [&](FontProperties& s) { all(s, each); });
+         }
+       }},
+  };
+  wxRegEx brewed("Brewed on: [^\n]*");
+  const auto masked = [&brewed](wxString text) {
+    brewed.ReplaceAll(&text, "Brewed on: (time)");
+    return text;
+  };
+  for (const Project& project : projects) {
+    SCOPED_TRACE(project.name);
+    Start();
+    project.make();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(core->SaveProject(Site("Shop"), true, false), 0);
+    wxString all;
+    for (bool embedded : {false, true}) {
+      const std::pair<const char*, std::function<int(wxString&)>> texts[] = {
+          {"HTML snippet", [&](wxString& t) { return core->GetHTMLSnippet(t, embedded); }},
+          {"CSS code", [&](wxString& t) { return core->GetCSSCode(t, embedded); }},
+          {"sample page", [&](wxString& t) { return core->GetHTMLSampleCodeForBrowser(t, embedded); }},
+          {"web-font style sheet", [&](wxString& t) { return core->GetWebFontsCSS(t, embedded); }},
+          {"CSS snippet", [&](wxString& t) { return core->GetCSSSnippet(t); }},
+          {"CSS sample page", [&](wxString& t) { return core->GetCSSSampleCodeForBrowser(t, embedded); }},
+      };
+      for (const auto& [what, get] : texts) {
+        wxString text;
+        ASSERT_EQ(get(text), 0) << what;
+        all << "==== " << what << (embedded ? " (embedded)" : "") << "\n" << masked(text);
+      }
+    }
+    const wxString embedded = EmbeddedFolder();
+    ASSERT_FALSE(embedded.empty());
+    const wxString preview = embedded.AfterLast('/').BeforeLast(' ');
+    const std::pair<wxString, wxString> files[] = {
+        {"store: all.css", Site("Shop files/letterloomdata/all.css")},
+        {"store: webfonts.css", Site("Shop files/letterloomdata/webfonts.css")},
+        {"store: Shop.html", Site("Shop files/Shop.html")},
+        {"store: Shop-css.html", Site("Shop files/Shop-css.html")},
+        {"preview: all.css", embedded + "/letterloomdata/all.css"},
+        {"preview: webfonts.css", embedded + "/letterloomdata/webfonts.css"},
+        {"preview: page", embedded + "/" + preview + ".html"},
+        {"preview: CSS page", embedded + "/" + preview + "-css.html"},
+    };
+    for (const auto& [what, path] : files)
+      all << "==== " << what << "\n" << masked(wxString::FromUTF8(ReadBytes(path)));
+    all.Replace(preview, "(preview)");
+
+    const wxString golden =
+        wxString(LETTERLOOM_SOURCE_DIR) + "/tests/core/golden/" + project.name + ".txt";
+    if (wxGetEnv("LETTERLOOM_UPDATE_GOLDEN", nullptr)) PutBytes(golden, Utf8(all));
+    const std::string expected = ReadBytes(golden);
+    ASSERT_FALSE(expected.empty()) << golden;
+    EXPECT_TRUE(Utf8(all) == expected) << "differs from " << golden << ":\n" << all;
+    CLetterloomCore::DestroyInstance();
+    core = nullptr;
+  }
 }
 
 // Each file of a folder tree (relative name) with its inode and bytes: a file
