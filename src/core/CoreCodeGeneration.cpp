@@ -13,6 +13,7 @@
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "core/SifrCode.h"
+#include "core/Utf8Text.h"
 #include "core/WebEscape.h"
 #include "style/ValueText.h"
 
@@ -85,16 +86,13 @@ wxString MovieSource(const FontProperties& style) {
 }
 
 // "text-align: <value>" + suffix, or nothing for an align outside 0..3.
-wxString AlignPiece(int align, const wxString& prefix, const wxString& suffix) {
+void AppendAlign(Utf8Text& text, int align, const char* prefix, const char* suffix) {
   static const char* const kAlignments[] = {"left", "center", "right", "justify"};
-  if (align < 0 || align > 3) return wxString();
-  return prefix + kAlignments[align] + suffix;
+  if (align >= 0 && align <= 3) text << prefix << kAlignments[align] << suffix;
 }
 
 // Widened first: a stored quality of INT_MAX is written as 2147483648.
-wxString Quality(int stored) {
-  return wxString::Format("%lld", static_cast<long long>(stored) + 1);
-}
+std::string Quality(int stored) { return std::to_string(static_cast<long long>(stored) + 1); }
 
 // The sample page's time line, "%c" of the local time. Asking the toolkit for
 // the time reads the time zone each time: every preview rewrite within one
@@ -110,45 +108,46 @@ const wxString& BrewedOn() {
   return text;
 }
 
-wxString FilterBlocks(const FontProperties& style) {
-  wxArrayString blocks;
+// The kit's filter blocks of the style, a comma before every block but the first.
+void AppendFilterBlocks(Utf8Text& text, const FontProperties& style) {
+  const char* separator = "";
   if (style.blur.enabled) {
     const BlurFilter& f = style.blur;
-    blocks.Add("\n\t\t\tBlurFilter: { quality: " + Quality(f.quality) + ", blurY: " +
-               FromInt(f.blury) + ", blurX: " + FromInt(f.blurx) + " }");
+    text << separator << "\n\t\t\tBlurFilter: { quality: " << Quality(f.quality)
+         << ", blurY: " << FromInt(f.blury) << ", blurX: " << FromInt(f.blurx) << " }";
+    separator = ",";
   }
   if (style.dropshadow.enabled) {
     const DropShadowFilter& f = style.dropshadow;
-    blocks.Add("\n\t\t\tDropShadow: { quality: " + Quality(f.quality) + ", angle: " +
-               FromInt(f.angle) + ", " + (f.knockout ? "knockout: true, " : "knockout: false, ") +
-               "distance: " + FromReal(f.distance) + ", color: '" + FromColour(f.color) +
-               "', strength: " + FromReal(f.strength) + " }");
+    text << separator << "\n\t\t\tDropShadow: { quality: " << Quality(f.quality)
+         << ", angle: " << FromInt(f.angle) << ", "
+         << (f.knockout ? "knockout: true, " : "knockout: false, ")
+         << "distance: " << FromReal(f.distance) << ", color: '" << FromColour(f.color)
+         << "', strength: " << FromReal(f.strength) << " }";
+    separator = ",";
   }
   if (style.glow.enabled) {
     const GlowFilter& f = style.glow;
-    blocks.Add("\n\t\t\tGlow: { quality: " + Quality(f.quality) + ", strength: " +
-               FromInt(f.strength) + ", blurX: " + FromReal(f.blurx) + ", blurY: " +
-               FromReal(f.blury) + ", knockout: " + (f.knockout ? "1" : "0") + ", inner: " +
-               (f.inner ? "1" : "0") + ", alpha: " + FromReal(f.alpha) + ", color: '" +
-               FromColour(f.color) + "' }");
+    text << separator << "\n\t\t\tGlow: { quality: " << Quality(f.quality)
+         << ", strength: " << FromInt(f.strength) << ", blurX: " << FromReal(f.blurx)
+         << ", blurY: " << FromReal(f.blury) << ", knockout: " << (f.knockout ? "1" : "0")
+         << ", inner: " << (f.inner ? "1" : "0") << ", alpha: " << FromReal(f.alpha)
+         << ", color: '" << FromColour(f.color) << "' }";
+    separator = ",";
   }
   if (style.bevel.enabled) {
     const BevelFilter& f = style.bevel;
     static const char* const kTypes[] = {"type: 'inner'", "type: 'outer'", "type: 'full'"};
-    const wxString type = f.type >= 0 && f.type <= 2 ? wxString(kTypes[f.type]) : wxString();
-    blocks.Add("\n\t\t\tBevel: { quality: " + Quality(f.quality) + ", angle: " +
-               FromInt(f.angle) + ", distance: " + FromReal(f.distance) + ", strength: " +
-               FromInt(f.strength) + ", highlightColor: '" + FromColour(f.highlightcolor) +
-               "', shadowColor: '" + FromColour(f.shadowcolor) + "', " + type + " }");
+    text << separator << "\n\t\t\tBevel: { quality: " << Quality(f.quality)
+         << ", angle: " << FromInt(f.angle) << ", distance: " << FromReal(f.distance)
+         << ", strength: " << FromInt(f.strength) << ", highlightColor: '"
+         << FromColour(f.highlightcolor) << "', shadowColor: '" << FromColour(f.shadowcolor)
+         << "', " << (f.type >= 0 && f.type <= 2 ? kTypes[f.type] : "") << " }";
   }
-  // A comma before every block but the first one written.
-  wxString text;
-  for (size_t i = 0; i < blocks.size(); ++i) text << (i ? "," : "") << blocks[i];
-  return text;
 }
 
-wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool embedded) {
-  wxString text;
+void AppendReplaceBlock(Utf8Text& text, const wxString& tag, const FontProperties& style,
+                        bool embedded) {
   text << "\tsIFR.replace(" << SifrCode::TagVariableName(tag) << ", {selector: '"
        << WebEscape::JsString(ElementName(tag, embedded)) << "',\n";
   text << "\t\tcss: [\n";
@@ -157,9 +156,9 @@ wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool emb
        << "; text-transform: " << TextTransformKeyword(style.texttransform)
        << "; font-size: " << FromInt(style.size)
        << "px; color: " << FromColour(style.color)
-       << "; background-color: " << FromColour(style.backgroundcolor) << "; "
-       << AlignPiece(style.align, "text-align: ", "; ")
-       << (style.bold ? "font-weight: bold; " : "font-weight: normal; ")
+       << "; background-color: " << FromColour(style.backgroundcolor) << "; ";
+  AppendAlign(text, style.align, "text-align: ", "; ");
+  text << (style.bold ? "font-weight: bold; " : "font-weight: normal; ")
        << (style.italic ? "font-style: italic; " : "font-style: normal; ")
        << (style.underline ? "text-decoration: underline; " : "text-decoration: none; ")
        << "visibility: hidden; }',\n";
@@ -167,9 +166,10 @@ wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool emb
   text << "\t\t\t'a:link { color: " << FromColour(style.linkcolor) << "; }',\n";
   text << "\t\t\t'a:hover { color: " << FromColour(style.hovercolor) << "; }'\n";
   text << "\t\t],\n";
-  text << "\t\tfilters: {" << FilterBlocks(style) << "\n\t\t},";
+  text << "\t\tfilters: {";
+  AppendFilterBlocks(text, style);
+  text << "\n\t\t},";
   text << "\n\t\twmode: 'transparent'\n\t});\n";
-  return text;
 }
 
 }  // namespace
@@ -177,9 +177,15 @@ wxString ReplaceBlock(const wxString& tag, const FontProperties& style, bool emb
 int CLetterloomCore::GetHTMLSnippet(wxString& text, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
+  Utf8Text code;
+  AppendHtmlSnippet(code, embedded);
+  text = code.ToWxString();
+  TRACE_RETURN(0);
+}
+
+void CLetterloomCore::AppendHtmlSnippet(Utf8Text& text, bool embedded) const {
   const TagList tags = TakingPart(m_tagStyles, m_selectedTag, embedded);
   const wxString& data = SifrCode::kDataFolder;
-  text.clear();
   text << "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
   text << "\t<link rel=\"stylesheet\" href=\"" << data
        << "sIFR-screen.css\" type=\"text/css\" media=\"screen\" />\n";
@@ -201,24 +207,28 @@ int CLetterloomCore::GetHTMLSnippet(wxString& text, bool embedded) {
        << "\tsIFR.preserveSingleWhitespace = false;\n"
        << "\tsIFR.fromLocal = true;\n";
   if (embedded) text << "\tsIFR.autoInitialize = true;\n\tsIFR.forceTextTransform = true;\n";
-  wxArrayString variables;
-  for (const auto& entry : tags) variables.Add(SifrCode::TagVariableName(entry.first));
   text << "\tsIFR.activate(";
-  for (size_t i = 0; i < variables.size(); ++i) text << (i ? ", " : "") << variables[i];
+  for (std::size_t i = 0; i < tags.size(); ++i)
+    text << (i ? ", " : "") << SifrCode::TagVariableName(tags[i].first);
   text << ");\n";
-  for (const auto& [tag, style] : tags) text << ReplaceBlock(tag, *style, embedded);
+  for (const auto& [tag, style] : tags) AppendReplaceBlock(text, tag, *style, embedded);
   text << "\t//]]>\n\t</script>\n";
   text << "<!--BRASSWING LETTERLOOM CODE END-->\n";
-  TRACE_RETURN(0);
 }
 
 int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  text.clear();
+  Utf8Text code;
+  AppendCssCode(code, embedded);
+  text = code.ToWxString();
+  TRACE_RETURN(0);
+}
+
+void CLetterloomCore::AppendCssCode(Utf8Text& text, bool embedded) const {
   for (const auto& [tag, style] : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
     text << WebEscape::CssIdentifier(ElementName(tag, embedded)) << " {\n";
-    text << AlignPiece(style->align, "\ttext-align: ", ";\n");
+    AppendAlign(text, style->align, "\ttext-align: ", ";\n");
     text << (style->bold ? "\tfont-weight: bold;\n" : "\tfont-weight: normal;\n");
     text << (style->italic ? "\tfont-style: italic;\n" : "\tfont-style: normal;\n");
     text << (style->underline ? "\ttext-decoration: underline;\n" : "\ttext-decoration: none;\n");
@@ -230,11 +240,10 @@ int CLetterloomCore::GetCSSCode(wxString& text, bool embedded) {
     text << CssTypography::SetDeclarations(*style, true);
     text << "}\n\n";
   }
-  TRACE_RETURN(0);
 }
 
-void CLetterloomCore::AppendSamplePageTop(wxString& text) const {
-  const wxString spaces11(' ', 11);
+void CLetterloomCore::AppendSamplePageTop(Utf8Text& text) const {
+  const char* const spaces11 = "           ";
   text << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\n";
   text << "<html>\n";
   text << "<!--      Created with Brasswing Letterloom      -->\n";
@@ -249,7 +258,7 @@ void CLetterloomCore::AppendSamplePageTop(wxString& text) const {
   text << "\t<meta name=\"keywords\" content=\"\">\n";
 }
 
-void CLetterloomCore::AppendSamplePageBody(wxString& text, bool embedded) const {
+void CLetterloomCore::AppendSamplePageBody(Utf8Text& text, bool embedded) const {
   for (const auto& entry : TakingPart(m_tagStyles, m_selectedTag, embedded)) {
     const wxString& tag = entry.first;
     if (embedded)
@@ -267,12 +276,15 @@ void CLetterloomCore::AppendSamplePageBody(wxString& text, bool embedded) const 
 int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  text.clear();
+  Utf8Text page;
+  AppendHtmlSamplePage(page, embedded);
+  text = page.ToWxString();
+  TRACE_RETURN(0);
+}
+
+void CLetterloomCore::AppendHtmlSamplePage(Utf8Text& text, bool embedded) const {
   AppendSamplePageTop(text);
-  wxString snippet;
-  if (GetHTMLSnippet(snippet, embedded) < 0)
-    TRACE_RETURN(LL_ERR_GENERAL, "Unable to get HTML snippet");
-  text << snippet;
+  AppendHtmlSnippet(text, embedded);
   text << "</head>\n";
   text << "\n<body>\n\n";
   if (embedded)
@@ -285,5 +297,4 @@ int CLetterloomCore::GetHTMLSampleCodeForBrowser(wxString& text, bool embedded) 
             "browser that supports JavaScript or change the security settings of your browser "
             "to allow the execution of JavaScript for localhost.</i></div></noscript>\n\n";
   AppendSamplePageBody(text, embedded);
-  TRACE_RETURN(0);
 }

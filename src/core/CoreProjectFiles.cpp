@@ -18,6 +18,7 @@
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "core/SifrCode.h"
+#include "core/Utf8Text.h"
 #include "platform/Paths.h"
 #include "style/StyleXml.h"
 #include "style/ValueText.h"
@@ -305,18 +306,19 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
 
   CopyFonts(writer, layout, embedded);
 
-  wxString text;
-  if (GetCSSCode(text, embedded) < 0)
-    TRACE_MSG(TS_ERROR, "Unable to get CSS sample code");
-  else if (!writer.WriteText(layout.relativeDataFolder + layout.cssFileName, text))
+  // One buffer for every generated text, written as the UTF-8 it is made in.
+  Utf8Text text;
+  AppendCssCode(text, embedded);
+  if (!writer.WriteBytes(layout.relativeDataFolder + layout.cssFileName, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
 
-  if (GetHTMLSampleCodeForBrowser(text, embedded) < 0)
-    TRACE_MSG(TS_ERROR, "Unable to get HTML sample code");
-  else if (!writer.WriteText(layout.relativeFilesFolder + layout.samplePageName, text))
+  text.Clear();
+  AppendHtmlSamplePage(text, embedded);
+  if (!writer.WriteBytes(layout.relativeFilesFolder + layout.samplePageName, text.Data(),
+                         text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
 
-  WriteWebFonts(writer, layout, embedded);
+  WriteWebFonts(writer, layout, embedded, text);
 
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.

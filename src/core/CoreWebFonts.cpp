@@ -10,6 +10,7 @@
 #include "core/CssTypography.h"
 #include "core/LetterloomCore.h"
 #include "core/SifrCode.h"
+#include "core/Utf8Text.h"
 #include "fontmovie/WebFont.h"
 #include "platform/FolderWriter.h"
 #include "style/ValueText.h"
@@ -120,10 +121,9 @@ std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
   return movies;
 }
 
-wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
-                                      const std::map<wxString, std::size_t>& movieOfTag,
-                                      bool embedded) {
-  wxString text;
+void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFontMovie>& movies,
+                                        const std::map<wxString, std::size_t>& movieOfTag,
+                                        bool embedded) const {
   text << "/* The project's fonts as web fonts: no script needed. */\n\n";
   for (const WebFontMovie& movie : movies) {
     if (!movie.fonts) {
@@ -184,7 +184,6 @@ wxString CLetterloomCore::WebFontsCss(const std::vector<WebFontMovie>& movies,
     text << "\tcolor: " << FromColour(style.hovercolor) << ";\n";
     text << "}\n\n";
   }
-  return text;
 }
 
 int CLetterloomCore::GetWebFontsCSS(wxString& text, bool embedded) {
@@ -192,37 +191,47 @@ int CLetterloomCore::GetWebFontsCSS(wxString& text, bool embedded) {
   CORE_REQUIRE_INITIALIZED();
   std::map<wxString, std::size_t> movieOfTag;
   const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
-  text = WebFontsCss(movies, movieOfTag, embedded);
+  Utf8Text css;
+  AppendWebFontsCss(css, movies, movieOfTag, embedded);
+  text = css.ToWxString();
   TRACE_RETURN(0);
 }
 
 int CLetterloomCore::GetCSSSnippet(wxString& text) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  text.clear();
+  Utf8Text snippet;
+  AppendCssSnippet(snippet);
+  text = snippet.ToWxString();
+  TRACE_RETURN(0);
+}
+
+void CLetterloomCore::AppendCssSnippet(Utf8Text& text) const {
   text << "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
   text << "\t<link rel=\"stylesheet\" href=\"" << SifrCode::kDataFolder
        << SifrCode::kWebFontsCssFileName << "\" type=\"text/css\" media=\"all\" />\n";
   text << "<!--BRASSWING LETTERLOOM CODE END-->\n";
-  TRACE_RETURN(0);
 }
 
 int CLetterloomCore::GetCSSSampleCodeForBrowser(wxString& text, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  text.clear();
-  AppendSamplePageTop(text);
-  wxString snippet;
-  GetCSSSnippet(snippet);
-  text << snippet;
-  text << "</head>\n";
-  text << "\n<body>\n\n";
-  AppendSamplePageBody(text, embedded);
+  Utf8Text page;
+  AppendCssSamplePage(page, embedded);
+  text = page.ToWxString();
   TRACE_RETURN(0);
 }
 
+void CLetterloomCore::AppendCssSamplePage(Utf8Text& text, bool embedded) const {
+  AppendSamplePageTop(text);
+  AppendCssSnippet(text);
+  text << "</head>\n";
+  text << "\n<body>\n\n";
+  AppendSamplePageBody(text, embedded);
+}
+
 void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
-                                   bool embedded) {
+                                   bool embedded, Utf8Text& text) {
   std::map<wxString, std::size_t> movieOfTag;
   const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
   const wxString folder = layout.relativeDataFolder + SifrCode::kWebFontsFolder;
@@ -241,15 +250,16 @@ void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layo
     }
   }
 
-  if (!writer.WriteText(layout.relativeDataFolder + SifrCode::kWebFontsCssFileName,
-                        WebFontsCss(movies, movieOfTag, embedded)))
+  text.Clear();
+  AppendWebFontsCss(text, movies, movieOfTag, embedded);
+  if (!writer.WriteBytes(layout.relativeDataFolder + SifrCode::kWebFontsCssFileName, text.Data(),
+                         text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write web font style sheet");
 
-  wxString page;
-  if (GetCSSSampleCodeForBrowser(page, embedded) < 0)
-    TRACE_MSG(TS_ERROR, "Unable to get CSS sample page");
-  else if (!writer.WriteText(layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName),
-                             page))
+  text.Clear();
+  AppendCssSamplePage(text, embedded);
+  if (!writer.WriteBytes(layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName),
+                         text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample page");
 }
 

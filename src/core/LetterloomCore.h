@@ -18,6 +18,7 @@
 
 class wxFileConfig;
 class CBasicWebServer;
+class Utf8Text;
 
 // Reloads every control of the window from the core.
 typedef void (*ControlsUpdateCallback)(void* context);
@@ -95,7 +96,7 @@ class CLetterloomCore {
   // With `embedded` only the selected tag takes part, presented as an h1.
   int GetHTMLSnippet(wxString& text, bool embedded);
   int GetCSSCode(wxString& text, bool embedded);
-  // 0 or LL_ERR_GENERAL when the snippet cannot be made.
+  // Always 0 once initialised.
   int GetHTMLSampleCodeForBrowser(wxString& text, bool embedded);
 
   // ---- Web fonts: the delivery by CSS alone --------------------------------
@@ -430,7 +431,8 @@ class CLetterloomCore {
   // by it through `writer`; the embedded preview gets TrueType fonts only
   // (WOFF2 is slow to make and the preview is rewritten after every edit).
   // A movie that cannot be converted is traced and named in the style sheet.
-  void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
+  // `text` is a buffer to reuse.
+  void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded, Utf8Text& text);
 
   wxArrayString m_lastSaveFiles;
   wxArrayString m_lastRemovedFiles;
@@ -448,11 +450,18 @@ class CLetterloomCore {
   // and file names they get; `movieOfTag` tells each tag's movie.
   std::vector<WebFontMovie> PlanWebFonts(bool embedded, bool woff2,
                                          std::map<wxString, std::size_t>& movieOfTag);
-  wxString WebFontsCss(const std::vector<WebFontMovie>& movies,
-                       const std::map<wxString, std::size_t>& movieOfTag, bool embedded);
+  // The generated texts, appended in UTF-8 (the Get... functions hand out
+  // the same as wxString; saves write them as they are).
+  void AppendWebFontsCss(Utf8Text& text, const std::vector<WebFontMovie>& movies,
+                         const std::map<wxString, std::size_t>& movieOfTag, bool embedded) const;
+  void AppendCssSnippet(Utf8Text& text) const;
+  void AppendCssSamplePage(Utf8Text& text, bool embedded) const;
+  void AppendHtmlSnippet(Utf8Text& text, bool embedded) const;
+  void AppendCssCode(Utf8Text& text, bool embedded) const;
+  void AppendHtmlSamplePage(Utf8Text& text, bool embedded) const;
   // The parts of a sample page before the head snippet, and its body.
-  void AppendSamplePageTop(wxString& text) const;
-  void AppendSamplePageBody(wxString& text, bool embedded) const;
+  void AppendSamplePageTop(Utf8Text& text) const;
+  void AppendSamplePageBody(Utf8Text& text, bool embedded) const;
   CWebFontCache m_webFontCache;
 
   // ---- Font library state --------------------------------------------------
