@@ -1,21 +1,21 @@
 #include "core/WebFontCache.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
+#include <sys/stat.h>
 
 CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, wxString& error) {
-  wxLogNull quiet;
-  const wxFileName file(moviePath);
-  const wxDateTime modified = file.GetModificationTime();
-  const wxULongLong size = file.GetSize();
-  if (!modified.IsValid() || size == wxInvalidSize) {
+  // One stat tells whether the movie is the one converted before.
+  struct stat info;
+  if (::stat(moviePath.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     error = "the movie cannot be read";
     return nullptr;
   }
+  const std::int64_t modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
   auto found = m_entries.begin();
   while (found != m_entries.end() && found->path != moviePath) ++found;
   if (found != m_entries.end() &&
-      (found->modified != modified || found->size != size.GetValue())) {
+      (found->modifiedNs != modified || found->size != size)) {
     m_entries.erase(found);
     found = m_entries.end();
   }
@@ -26,8 +26,8 @@ CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, w
     if (FontMovie::ConvertMovie(moviePath, fonts, warnings, entry.error, false))
       entry.fonts = std::make_shared<const std::vector<FontMovie::WebFont>>(std::move(fonts));
     entry.path = moviePath;
-    entry.modified = modified;
-    entry.size = size.GetValue();
+    entry.modifiedNs = modified;
+    entry.size = size;
     m_entries.push_front(std::move(entry));
     if (m_entries.size() > kMostMovies) m_entries.pop_back();
   } else if (found != m_entries.begin()) {

@@ -3,7 +3,6 @@
 // so that the preview rewritten after every edit converts each movie once.
 // A movie that cannot be converted is remembered too, until it changes.
 // The WOFF2 forms, the slow part, are made only when first asked for.
-#include <wx/datetime.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -23,7 +22,7 @@ class CWebFontCache {
  private:
   struct Entry {
     wxString path;
-    wxDateTime modified;
+    std::int64_t modifiedNs = 0;  // the movie's time and size when converted
     std::uint64_t size = 0;
     bool woff2 = false;
     Fonts fonts;     // none when the movie cannot be converted

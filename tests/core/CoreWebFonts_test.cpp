@@ -11,12 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "core/CssEffects.h"
 #include "core/ProjectTestHelpers.h"
+#include "fontmovie/WebFont.h"
 #include "support/HttpClient.h"
 
 namespace {
@@ -391,6 +393,38 @@ TEST_F(WebFontsTest, APreviewEditWritesOnlyTheFilesWhoseBytesChange) {
   for (const char* style : kStyles)
     EXPECT_EQ(rewritten.Index(wxString("letterloomdata/webfonts/DejaVu___DejaVu_Sans-") + style + ".ttf"),
               wxNOT_FOUND) << style;
+}
+
+// The preview keeps its fonts while their movie stays as it is; a movie
+// changed on disk gives the preview the fonts of the new movie at the next edit.
+TEST_F(WebFontsTest, AMovieChangedOnDiskReachesThePreviewFonts) {
+  Start();
+  const wxString folder = EmbeddedFolder();
+  ASSERT_FALSE(folder.empty());
+  const wxString regular = folder + "/letterloomdata/webfonts/DejaVu___DejaVu_Sans-Regular.ttf";
+  const std::string before = ReadBytes(regular);
+  ASSERT_EQ(before.substr(0, 4), std::string("\0\1\0\0", 4));
+
+  wxArrayString fanwood;
+  wxDir::GetAllFiles(wxString(LETTERLOOM_STAGE_DIR) + "/Fonts/Barry_Schwartz", &fanwood, "Fanwood[*.swf");
+  ASSERT_EQ(fanwood.size(), 1u);
+  wxString installed = font;
+  installed.Replace(" ", "_");
+  PutBytes(Program() + "/Fonts/DejaVu/" + installed + ".swf", ReadBytes(fanwood[0]));
+  Edit("h1", [](FontProperties& style) { style.color = wxColour(0x65, 0x43, 0x21); });
+
+  std::vector<FontMovie::WebFont> expected;
+  wxArrayString warnings;
+  wxString error;
+  ASSERT_TRUE(FontMovie::ConvertMovie(fanwood[0], expected, warnings, error, false)) << error;
+  const auto plain = std::find_if(expected.begin(), expected.end(),
+                                  [](const FontMovie::WebFont& f) { return !f.bold && !f.italic; });
+  ASSERT_NE(plain, expected.end());
+  const std::string after = ReadBytes(regular);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(after == std::string(plain->trueType.begin(), plain->trueType.end()));
+  const std::string css = ReadBytes(folder + "/letterloomdata/webfonts.css");
+  EXPECT_EQ(css.find("DejaVu___DejaVu_Sans-Bold.ttf"), std::string::npos) << css;
 }
 
 TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {

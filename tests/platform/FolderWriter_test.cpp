@@ -134,6 +134,7 @@ TEST_F(FolderWriterTest, KeptBytesAreWrittenAgainWheneverTheyMayDiffer) {
     std::function<bool()> act;
     bool written;
     std::string bytes;
+    bool folderRemoved = false;
   };
   const auto kept = [&](const std::shared_ptr<const Fonts>& owner, std::size_t index) {
     return [&writer, owner, index] {
@@ -159,13 +160,15 @@ TEST_F(FolderWriterTest, KeptBytesAreWrittenAgainWheneverTheyMayDiffer) {
          writer.StartRound();
          return kept(first, 1)();
        },
-       true, (*first)[1]},
+       true, (*first)[1], true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     const ino_t before = InodeOf(file);
     ASSERT_TRUE(step.act());
-    EXPECT_EQ(InodeOf(file) != before, step.written);
+    // A file of a removed folder is written if it is there at all: its old
+    // inode number may be handed out again.
+    if (!step.folderRemoved) EXPECT_EQ(InodeOf(file) != before, step.written);
     EXPECT_TRUE(ReadBytes(file) == step.bytes);
   }
 
