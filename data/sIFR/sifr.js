@@ -1874,8 +1874,9 @@
     fromLocal: true,
     autoInitialize: true,
     forceTextTransform: true,
-    // When this script started, when drawing began (the movies read), and
-    // when every element was drawn or left plain (performance.now() times).
+    // When this script started, when the last movie the page waits for was
+    // read (the elements of earlier movies are built by then), and when
+    // every element was drawn or left plain (performance.now() times).
     stats: { startedAt: startedAt, drawingAt: 0, doneAt: 0 },
 
     // Starts loading the movies of the given fonts ({src: ...}).
