@@ -1266,7 +1266,9 @@
     // Flash draws black when no colour is given.
     var textColour = look.textColour || '#000000';
     var linkColour = look.linkColour || textColour;
+    // The namespaces make the markup read alike in XHTML pages.
     var svg = el('svg', {
+      xmlns: SVG_NS, 'xmlns:xlink': 'http://www.w3.org/1999/xlink',
       width: String(svgWidth), height: String(height),
       viewBox: '0 0 ' + svgWidth + ' ' + height,
       'class': 'sIFR-svg' + (look.linkUnderline ? ' sIFR-uline-link' : '') +
