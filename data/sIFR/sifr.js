@@ -1739,13 +1739,38 @@
     });
   }
 
+  // While the page waits for a movie, the elements of the movies already
+  // read are built when the browser has nothing else to do, a few at a
+  // time: a movie that arrives meanwhile is read first (the last one to
+  // arrive is what the page waits for). What is left is built when it comes.
+  var PREPARE_SLICE = 4;
+  var preparing = false;
+
+  function whenIdle(callback) {
+    if (global.requestIdleCallback) global.requestIdleCallback(callback, { timeout: 50 });
+    else global.setTimeout(callback, 0);
+  }
+
+  function prepareWhileWaiting() {
+    if (preparing) return;
+    preparing = true;
+    whenIdle(function () {
+      preparing = false;
+      if (!hiding) return;  // drawn as each movie comes
+      var todo = queue.filter(function (item) { return item.job.settled && !item.job.error && !item.outcome; });
+      if (!todo.length) return;
+      prepare(todo.slice(0, PREPARE_SLICE));
+      if (todo.length > PREPARE_SLICE) prepareWhileWaiting();
+    });
+  }
+
   // Draws what waits once its movie is read. While the elements are hidden
   // all wait for the last movie, so that they appear together and the page
   // moves once, before anyone sees it.
   function flush() {
     var waiting = queue.some(function (item) { return !item.job.settled; });
     if (waiting && hiding) {
-      prepare(queue.filter(function (item) { return item.job.settled && !item.job.error && !item.outcome; }));
+      prepareWhileWaiting();
       return;
     }
     var ready = queue.filter(function (item) { return item.job.settled; });
