@@ -12,6 +12,9 @@
 //       a short load from this program's own clients over kept-open
 //       connections, every answer compared byte for byte (default 2000 16);
 //       exits with 1 when any answer was wrong
+//   BasicWebServer_load_bench --serve [seconds]
+//       only serves the folder for a while (default 60 s) and prints the
+//       port and the files' addresses, to load and profile the server by hand
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -331,11 +334,25 @@ int Check(const std::vector<ServedFile>& files, const std::string& folder, int r
   return wrong.load() == 0 ? 0 : 1;
 }
 
+// Serves the folder for `seconds`, for wrk, perf or strace run by hand.
+int Serve(const std::vector<ServedFile>& files, const std::string& folder, int seconds) {
+  CBasicWebServer* server = StartServer(folder);
+  int port = 0;
+  if (!server || server->GetPort(port) != 0) return 2;
+  std::printf("serving %s for %d s (process %d):\n", folder.c_str(), seconds, static_cast<int>(::getpid()));
+  for (const ServedFile& file : files) std::printf("  http://127.0.0.1:%d%s\n", port, file.target.c_str());
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  server->StopAndWait();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool check = !arguments.empty() && arguments[0] == "--check";
+  const bool serve = !arguments.empty() && arguments[0] == "--serve";
   int seconds = 5, rounds = 3;
   for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == "--seconds") seconds = std::max(1, std::atoi(arguments[i + 1].c_str()));
@@ -358,6 +375,8 @@ int main(int argc, char** argv) {
     const int requests = arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 2000;
     const int clients = arguments.size() > 2 ? std::max(1, std::atoi(arguments[2].c_str())) : 16;
     result = Check(files, folder, requests, clients);
+  } else if (serve) {
+    result = Serve(files, folder, arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 60);
   } else {
     result = Compare(work, folder, files, seconds, rounds);
   }
