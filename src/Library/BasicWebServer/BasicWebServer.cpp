@@ -216,6 +216,7 @@ mg_context* CBasicWebServer::StartContext(int port) {
 
 void CBasicWebServer::StopContext() {
   if (!m_context) return;
+  m_stopping.store(true);
   std::atomic<bool> stopped{false};
   std::thread waker([this, &stopped] {
     while (!stopped.load()) {
@@ -223,7 +224,6 @@ void CBasicWebServer::StopContext() {
       std::this_thread::sleep_for(kWakeInterval);
     }
   });
-  m_stopping.store(true);
   mg_stop(m_context);
   stopped.store(true);
   waker.join();
