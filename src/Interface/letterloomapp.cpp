@@ -15,6 +15,7 @@
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "platform/DisplayServer.h"
+#include "platform/FreeMemory.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
@@ -119,6 +120,9 @@ wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
   std::thread coreStart([core] { core->Init(); });
   wxSplashScreen* splash = ShowSplash();
   coreStart.join();
+  // What the core's thread allocated and freed while starting stays in an
+  // arena of its own, which nothing else would give back.
+  Platform::ReleaseFreeMemory();
   TRACE_RETURN_CODE(splash ? 1 : 0, wxString());
   return splash;
 }
