@@ -50,6 +50,9 @@ bool LetterloomApp::OnInit() {
   SetExitOnFrameDelete(true);
 
   ShowTipOfTheDay(m_mainFrame, splash);
+  // What the core's start thread allocated and freed stays in an arena of
+  // its own, which nothing else would give back; done once the window is up.
+  CallAfter([] { Platform::ReleaseFreeMemory(); });
 
   // A project named on the command line (a file manager's "open with")
   // opens once the window is up, with the messages of File > Open.
@@ -120,9 +123,6 @@ wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
   std::thread coreStart([core] { core->Init(); });
   wxSplashScreen* splash = ShowSplash();
   coreStart.join();
-  // What the core's thread allocated and freed while starting stays in an
-  // arena of its own, which nothing else would give back.
-  Platform::ReleaseFreeMemory();
   TRACE_RETURN_CODE(splash ? 1 : 0, wxString());
   return splash;
 }
