@@ -46,6 +46,23 @@ wxString ShippedMovie(const wxString& prefix) {
   return wxString();
 }
 
+// The movie at `path` converted, its warnings aside.
+::testing::AssertionResult Converts(const wxString& path, std::vector<FontMovie::WebFont>& fonts) {
+  wxArrayString warnings;
+  wxString error;
+  if (!FontMovie::ConvertMovie(path, fonts, warnings, error))
+    return ::testing::AssertionFailure() << error;
+  return ::testing::AssertionSuccess();
+}
+
+// The shipped movie whose name starts with `prefix`, found and converted.
+::testing::AssertionResult ConvertShippedMovie(const wxString& prefix, wxString& path,
+                                               std::vector<FontMovie::WebFont>& fonts) {
+  path = ShippedMovie(prefix);
+  if (path.empty()) return ::testing::AssertionFailure() << "no shipped movie " << prefix;
+  return Converts(path, fonts);
+}
+
 // A DefineFont2 or DefineFont3 record read by the tests' own reader.
 struct Record : test::swf::Font3 {
   double em = 1024;  // 20480 for DefineFont3
@@ -344,13 +361,10 @@ TEST(WebFont, EveryShippedMovieConvertsIntoFontsThatFreeTypeOpensAndTheSanitizer
 TEST(WebFont, HarfBuzzShapesWithTheKerningOfTheMovie) {
   const std::u32string text = U"AVATAR Type; WAVY Tokyo. LT Yo F. P, \u00C5V Wa Ye Vo ry r. y, \u201CA\u201D";
   for (const char* prefix : {"DejaVu_Sans[", "Open_Sans[", "Goudy_Bookletter_1911["}) {
-    const wxString path = ShippedMovie(prefix);
-    ASSERT_FALSE(path.empty()) << prefix;
     SCOPED_TRACE(prefix);
+    wxString path;
     std::vector<FontMovie::WebFont> fonts;
-    wxArrayString warnings;
-    wxString error;
-    ASSERT_TRUE(FontMovie::ConvertMovie(path, fonts, warnings, error)) << error;
+    ASSERT_TRUE(ConvertShippedMovie(prefix, path, fonts));
     const std::vector<Record> records = ReadRecords(ReadFile(path));
     ASSERT_EQ(fonts.size(), records.size());
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -364,13 +378,10 @@ TEST(WebFont, HarfBuzzShapesWithTheKerningOfTheMovie) {
 
 TEST(WebFont, GlyphsDrawnByFreeTypeMatchTheMovieShapesOfATrueTypeAndACffFont) {
   for (const char* prefix : {"DejaVu_Sans[", "Goudy_Bookletter_1911["}) {
-    const wxString path = ShippedMovie(prefix);
-    ASSERT_FALSE(path.empty()) << prefix;
     SCOPED_TRACE(prefix);
+    wxString path;
     std::vector<FontMovie::WebFont> fonts;
-    wxArrayString warnings;
-    wxString error;
-    ASSERT_TRUE(FontMovie::ConvertMovie(path, fonts, warnings, error)) << error;
+    ASSERT_TRUE(ConvertShippedMovie(prefix, path, fonts));
     ExpectOutlinesMatch(ReadFile(path), fonts);
   }
 }
@@ -448,9 +459,7 @@ TEST(WebFont, AThirdPartyDefineFont2MovieConvertsWithItsOutlinesKerningAndMetric
   const wxString path = WriteFile(dir, "thirdparty.swf", movie);
 
   std::vector<FontMovie::WebFont> fonts;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::ConvertMovie(path, fonts, warnings, error)) << error;
+  ASSERT_TRUE(Converts(path, fonts));
   ASSERT_EQ(fonts.size(), 1u);
   EXPECT_EQ(fonts[0].family, "Third Party Sans");
   EXPECT_EQ(fonts[0].styleName, "Regular");
@@ -484,9 +493,7 @@ TEST(WebFont, RecordsWithoutLayoutOrWithEightBitCodesTakeTheMetricsTheKitWorksOu
   test::TempDir dir;
   const wxString path = WriteFile(dir, "old.swf", movie);
   std::vector<FontMovie::WebFont> fonts;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::ConvertMovie(path, fonts, warnings, error)) << error;
+  ASSERT_TRUE(Converts(path, fonts));
   MemoryFace face(fonts.at(0).trueType);
   ASSERT_NE(face.Get(), nullptr);
   // The highest point and the lowest one of the outlines.
@@ -559,9 +566,7 @@ TEST(WebFont, KerningBeyondOneSubtableReachesEveryPair) {
   test::TempDir dir;
   const wxString path = WriteFile(dir, "wide.swf", movie);
   std::vector<FontMovie::WebFont> fonts;
-  wxArrayString warnings;
-  wxString error;
-  ASSERT_TRUE(FontMovie::ConvertMovie(path, fonts, warnings, error)) << error;
+  ASSERT_TRUE(Converts(path, fonts));
   std::string output;
   EXPECT_TRUE(Sanitizes(dir, fonts.at(0).trueType, "wide.ttf", output)) << output;
   for (const auto& pair : {record.kerning.front(), record.kerning[8000], record.kerning[16999],
