@@ -10,7 +10,11 @@
 //
 // Figures, each the median over the runs:
 //   kit, script start -> drawn   from the start of sifr.js to the frame after
-//                                the last element is drawn
+//                                the last element is drawn; split into: until
+//                                the last movie is read (the elements of the
+//                                movies read before it are built meanwhile),
+//                                building the rest and putting all in, and
+//                                until the next frame is painted
 //   kit, navigation -> drawn     the same, from the start of navigation
 //   @font-face, navigation -> drawn  from the start of navigation to the
 //                                frame after every font has loaded
@@ -86,8 +90,7 @@ fs.writeFileSync(path.join(folder, 'reference.html'),
 // navigation, when the page's text is drawn in its fonts (the frame after the
 // kit has settled, or after the fonts have loaded) and sums the layout shifts.
 function measure() {
-  let drawn;
-  window.__bench = { drawnAt: 0, layoutShift: 0, drawn: new Promise((resolve) => { drawn = resolve; }) };
+  window.__bench = { drawnAt: 0, layoutShift: 0 };
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.__bench.layoutShift += entry.value;
   }).observe({ type: 'layout-shift', buffered: true });
@@ -105,7 +108,7 @@ function measure() {
     }
     await afterPaint();
     window.__bench.drawnAt = performance.now();
-    drawn();
+    console.log('bench: drawn');
   });
 }
 
@@ -117,9 +120,12 @@ async function open(file, { cdp } = {}) {
   await context.addInitScript(measure);
   const page = await context.newPage();
   const session = cdp ? await cdp(page) : null;
-  await page.goto(`${server.url}/${encodeURIComponent(file)}`);
-  // Waits without polling: a poll would be work in the page while it is measured.
-  await page.evaluate(() => window.__bench.drawn);
+  // Waits for the page's console line: no polling, and no script of the
+  // driver's run in the page (evaluating one injects the driver's helper
+  // script, tens of milliseconds of work) while it is measured.
+  const drawn = page.waitForEvent('console', { predicate: (line) => line.text() === 'bench: drawn', timeout: 30000 });
+  await page.goto(`${server.url}/${encodeURIComponent(file)}`, { waitUntil: 'commit' });
+  await drawn;
   // Shifts are reported after the frame that shows them.
   await page.waitForTimeout(200);
   const result = await page.evaluate(() => ({
@@ -165,8 +171,8 @@ const ms = (list) => `median ${median(list).toFixed(1)} ms (min ${Math.min(...li
 console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn:`);
 console.log(`  kit, script start -> drawn:        ${ms(kitFromScript)}`);
 if (phases.movies.length) {
-  console.log(`    of which reading the movies:     ${ms(phases.movies)}`);
-  console.log(`    building and putting in:         ${ms(phases.drawing)}`);
+  console.log(`    until the last movie is read:    ${ms(phases.movies)}`);
+  console.log(`    building the rest, putting in:   ${ms(phases.drawing)}`);
   console.log(`    until the next frame is painted: ${ms(phases.painting)}`);
 }
 console.log(`  kit, navigation -> drawn:          ${ms(kitFromNavigation)}`);

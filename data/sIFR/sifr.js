@@ -73,7 +73,6 @@
 
   var startedAt = now();
   var SVG_NS = 'http://www.w3.org/2000/svg';
-  var XLINK_NS = 'http://www.w3.org/1999/xlink';
 
   // Limits that keep a hostile movie from hurting the page.
   var MAX_MOVIE_BYTES = 16 * 1024 * 1024;     // as fetched
@@ -196,13 +195,19 @@
   // grows beyond the length the header declares is cut there, and one that
   // breaks off early is an error.
   function inflateZlib(data, expected) {
-    var stream;
+    // The bytes are written straight into the stream: a Blob's stream would
+    // go through the browser's blob store, a round trip per chunk.
+    var reader;
     try {
-      stream = new Blob([data]).stream().pipeThrough(new global.DecompressionStream('deflate'));
+      var inflater = new global.DecompressionStream('deflate');
+      var writer = inflater.writable.getWriter();
+      // Damage shows on the reading side; these would only repeat it.
+      writer.write(data).catch(function () {});
+      writer.close().catch(function () {});
+      reader = inflater.readable.getReader();
     } catch (e) {
       return Promise.reject(new MovieError('cannot decompress: ' + e.message));
     }
-    var reader = stream.getReader();
     var out = new Uint8Array(expected);
     var filled = 0;
     function pump() {
@@ -378,7 +383,7 @@
   // movie's SHAPE record when first needed (a page draws few of a movie's
   // glyphs, in one or two of its styles). The outline is its edges as
   // numbers (MOVE x y, LINE x y, CURVE cx cy x y, absolute, in font units,
-  // y down), its box and its fill rule.
+  // y down), its box, its fill rule and its drawing (see glyphDrawing).
   function Glyph(bytes, start, end) {
     this.bytes = bytes;
     this.start = start;
@@ -386,7 +391,6 @@
     this.shape = null;
     this.advance = 0;
     this.code = 0;
-    this.drawing = null;
   }
   Glyph.prototype.outline = function () {
     if (!this.shape) this.shape = parseGlyphShape(this.bytes, this.start, this.end);
@@ -417,29 +421,17 @@
   // and where the pen ends, all from the glyph's origin. Glyphs of a line are
   // joined into one path by a relative move from one to the next.
   function glyphDrawing(glyph) {
-    if (glyph.drawing) return glyph.drawing;
-    var e = glyph.edges;
-    if (!e.length) return (glyph.drawing = { empty: true });
-    var x = e[1], y = e[2];
-    var rest = '';
-    for (var i = 3; i < e.length;) {
-      var op = e[i];
-      if (op === CURVE) {
-        rest += 'q' + (e[i + 1] - x) + ' ' + (e[i + 2] - y) + ' ' + (e[i + 3] - x) + ' ' + (e[i + 4] - y);
-        x = e[i + 3];
-        y = e[i + 4];
-        i += 5;
-      } else {
-        rest += (op === MOVE ? 'm' : 'l') + (e[i + 1] - x) + ' ' + (e[i + 2] - y);
-        x = e[i + 1];
-        y = e[i + 2];
-        i += 3;
-      }
-    }
-    return (glyph.drawing = { empty: false, x: e[1], y: e[2], rest: rest, endX: x, endY: y });
+    return glyph.outline().drawing;
   }
 
-  // One glyph outline from a SHAPE record: {edges, box, fillRule}.
+  // A number of relative path data: negative numbers need no separator.
+  function pathNumber(n) {
+    return n < 0 ? String(n) : ' ' + n;
+  }
+
+  // One glyph outline from a SHAPE record: {edges, box, fillRule, drawing}.
+  // The record's edges are relative already: the drawing is written as they
+  // are read, in the same pass.
   function parseGlyphShape(bytes, start, end) {
     var br = new BitReader(bytes, start, end);
     var fillBits = br.ub(4);
@@ -448,12 +440,18 @@
     var edges = [];
     var moved = false;
     var box = null;
+    var rest = '';
+    var first = null;  // the first point, where the drawing starts
+    var lastOp = '';
     // Each contour's signed area and box, for the fill rule below.
     var contours = [];
     var contour = null;
     function startContour(px, py) {
       contour = { area: 0, box: [px, py, px, py] };
       contours.push(contour);
+      if (!first) first = [px, py];
+      else rest += 'm' + (px - x) + pathNumber(py - y);
+      lastOp = 'm';
     }
     function edgeTo(fromX, fromY, toX, toY) {
       contour.area += fromX * toY - toX * fromY;
@@ -479,11 +477,13 @@
         if (flags & 0x10) fail('glyph with style arrays');
         if (flags & 0x01) {
           var bits = br.ub(5);
-          x = br.sb(bits);
-          y = br.sb(bits);
-          edges.push(MOVE, x, y);
+          var mx = br.sb(bits);
+          var my = br.sb(bits);
+          edges.push(MOVE, mx, my);
           moved = true;
-          startContour(x, y);
+          startContour(mx, my);
+          x = mx;
+          y = my;
         }
         if (flags & 0x02) br.ub(fillBits);
         if (flags & 0x04) br.ub(fillBits);
@@ -513,21 +513,29 @@
         y += dy;
         edges.push(LINE, x, y);
         point(x, y);
+        // A repeated command letter may be left out.
+        rest += (lastOp === 'l' ? pathNumber(dx) : 'l' + dx) + pathNumber(dy);
+        lastOp = 'l';
       } else {
-        var cx = x + br.sb(n);
-        var cy = y + br.sb(n);
-        var ax = cx + br.sb(n);
-        var ay = cy + br.sb(n);
+        var cdx = br.sb(n), cdy = br.sb(n);
+        var adx = br.sb(n), ady = br.sb(n);
+        var cx = x + cdx, cy = y + cdy;
+        var ax = cx + adx, ay = cy + ady;
         edgeTo(x, y, cx, cy);
         edgeTo(cx, cy, ax, ay);
         edges.push(CURVE, cx, cy, ax, ay);
         point(cx, cy);
         point(ax, ay);
+        rest += (lastOp === 'q' ? pathNumber(cdx) : 'q' + cdx) + pathNumber(cdy) +
+            pathNumber(cdx + adx) + pathNumber(cdy + ady);
+        lastOp = 'q';
         x = ax;
         y = ay;
       }
     }
-    return { edges: edges, box: box, fillRule: fillRule(contours) };
+    var drawing = first ? { empty: false, x: first[0], y: first[1], rest: rest, endX: x, endY: y }
+                        : { empty: true };
+    return { edges: edges, box: box, fillRule: fillRule(contours), drawing: drawing };
   }
 
   // Outer contours and holes turning opposite ways (as font tools write them)
@@ -869,11 +877,31 @@
     return 3 * Math.max(sx, sy) + Math.abs(f.distance || 0) + 2;
   }
 
+  // Drawings are built as light nodes and written out as markup, which the
+  // browser parses for a whole batch at once: far cheaper than creating and
+  // setting up every SVG element from script. Every attribute value and
+  // text is escaped when written, so page text cannot become markup.
   function el(name, attributes, parent) {
-    var node = document.createElementNS(SVG_NS, name);
-    for (var key in attributes) node.setAttribute(key, attributes[key]);
-    if (parent) parent.appendChild(node);
+    var node = { name: name, attributes: attributes, children: [], text: '' };
+    if (parent) parent.children.push(node);
     return node;
+  }
+
+  var ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+  function escapeMarkup(value) {
+    value = String(value);
+    return /[&<>"']/.test(value) ? value.replace(/[&<>"']/g, function (c) { return ESCAPES[c]; }) : value;
+  }
+
+  function markup(node) {
+    var out = '<' + node.name;
+    var attributes = node.attributes;
+    for (var key in attributes) out += ' ' + key + '="' + escapeMarkup(attributes[key]) + '"';
+    out += '>';
+    if (node.text) out += escapeMarkup(node.text);
+    for (var i = 0; i < node.children.length; i++) out += markup(node.children[i]);
+    return out + '</' + node.name + '>';
   }
 
   // Builds one <filter> element for `f` inside `defs`.
@@ -953,7 +981,7 @@
     step('feFlood', { 'flood-color': f.highlightColor, 'flood-opacity': String(f.highlightAlpha), result: 'hf' });
     step('feComposite', { in: 'hf', in2: 'hm', operator: 'in', result: 'hc' });
     merge(['sc', 'hc']);
-    filter.lastChild.setAttribute('result', 'bev');
+    filter.children[filter.children.length - 1].attributes.result = 'bev';
     if (f.type === 'inner') {
       step('feComposite', { in: 'bev', in2: 'SourceAlpha', operator: 'in', result: 'clip' });
       if (!f.knockout) merge(['SourceGraphic', 'clip']);
@@ -1045,7 +1073,7 @@
       var written = run.text.replace(/[\t\n\r\f ]+/g, ' ');
       for (var w = 0; w < written.length; w++) {
         var source = written.charAt(w);
-        var drawn = transformChar(source, transform, state);
+        var drawn = transform === 'none' ? source : transformChar(source, transform, state);
         var first = true;
         for (var i = 0; i < drawn.length; i++) {
           var code = drawn.charCodeAt(i);
@@ -1175,10 +1203,10 @@
     return n.toFixed(2);
   }
 
-  // Builds the drawing of an element's text: an <svg> with the glyphs of each
-  // line joined into a path per font, the filters, the link areas and a
-  // transparent copy of the text for selecting. Null when there is nothing
-  // to draw. Reads nothing from the page.
+  // Builds the drawing of an element's text as markup: an <svg> with the
+  // glyphs of each line joined into a path per font, the filters, the link
+  // areas and a transparent copy of the text for selecting. Null when there
+  // is nothing to draw. Reads nothing from the page.
   function buildDrawing(job, movie, runs, facts, keepHeight) {
     var look = job.look;
     var root = look.root;
@@ -1235,20 +1263,20 @@
       return { line: line, x: x, extra: extra, baseline: offsetTop + ascent + index * lineHeight };
     });
 
-    var svg = el('svg', {
-      width: String(svgWidth), height: String(height),
-      viewBox: '0 0 ' + svgWidth + ' ' + height, 'class': 'sIFR-svg',
-      'aria-hidden': 'true', focusable: 'false'
-    });
     // Flash draws black when no colour is given.
     var textColour = look.textColour || '#000000';
     var linkColour = look.linkColour || textColour;
-    svg.style.setProperty('--sIFR-link', linkColour);
-    svg.style.setProperty('--sIFR-hover', look.hoverColour || linkColour);
-    svg.style.overflow = 'visible';
-    svg.style.display = 'block';
-    if (look.linkUnderline) svg.classList.add('sIFR-uline-link');
-    if (look.hoverUnderline) svg.classList.add('sIFR-uline-hover');
+    // The namespaces make the markup read alike in XHTML pages.
+    var svg = el('svg', {
+      xmlns: SVG_NS, 'xmlns:xlink': 'http://www.w3.org/1999/xlink',
+      width: String(svgWidth), height: String(height),
+      viewBox: '0 0 ' + svgWidth + ' ' + height,
+      'class': 'sIFR-svg' + (look.linkUnderline ? ' sIFR-uline-link' : '') +
+          (look.hoverUnderline ? ' sIFR-uline-hover' : ''),
+      style: '--sIFR-link:' + linkColour + ';--sIFR-hover:' + (look.hoverColour || linkColour) +
+          ';overflow:visible;display:block',
+      'aria-hidden': 'true', focusable: 'false'
+    });
     if (look.background && String(job.options.wmode || '').toLowerCase() !== 'transparent')
       el('rect', { x: 0, y: 0, width: svgWidth, height: height, fill: look.background,
                    'class': 'sIFR-background' }, svg);
@@ -1272,15 +1300,14 @@
       }
     }
 
-    var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor' }, holder);
-    plain.style.color = textColour;
+    var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor', style: 'color:' + textColour }, holder);
     var links = [];
     var linkGroups = new Map();
     function groupFor(link) {
       if (!link) return plain;
       if (linkGroups.has(link)) return linkGroups.get(link);
       var a = linkElement(link, 'sIFR-link', links.length, holder, true);
-      a.setAttribute('fill', 'currentColor');
+      a.attributes.fill = 'currentColor';
       linkGroups.set(link, a);
       links.push(link);
       return a;
@@ -1333,10 +1360,10 @@
         if (written) {
           var span = el('tspan', { x: fixed(segment.start), y: fixed(p.baseline) }, copyTarget(segment.run.link));
           if (w > 0) {
-            span.setAttribute('textLength', fixed(w));
-            span.setAttribute('lengthAdjust', 'spacingAndGlyphs');
+            span.attributes.textLength = fixed(w);
+            span.attributes.lengthAdjust = 'spacingAndGlyphs';
           }
-          span.textContent = written;
+          span.text = written;
         }
         segment = null;
       }
@@ -1378,25 +1405,24 @@
         if (path.fakeItalic) transform += ' skewX(-12)';
         var node = el('path', { d: path.d, transform: transform, 'fill-rule': path.rule }, path.group);
         if (path.fakeBold) {
-          node.setAttribute('stroke', 'currentColor');
-          node.setAttribute('stroke-width', String(path.font.unitsPerEm * 0.03));
-          node.setAttribute('stroke-linejoin', 'round');
+          node.attributes.stroke = 'currentColor';
+          node.attributes['stroke-width'] = String(path.font.unitsPerEm * 0.03);
+          node.attributes['stroke-linejoin'] = 'round';
         }
       });
     });
-    copies.forEach(function (text) { svg.appendChild(text); });
-    return { svg: svg, width: width, linkGroups: linkGroups };
+    copies.forEach(function (text) { svg.children.push(text); });
+    return { markup: markup(svg), width: width, links: links };
   }
 
   // An SVG link standing for the page's link `link` (same address, target
   // and title), out of the keyboard order: the original link keeps the focus.
   function linkElement(link, className, index, parent, titled) {
-    var a = el('a', { 'class': className, tabindex: '-1', 'data-sifr-link': String(index) }, parent);
     var href = link.getAttribute('href');
-    a.setAttribute('href', href);
-    a.setAttributeNS(XLINK_NS, 'xlink:href', href);
-    if (link.getAttribute('target')) a.setAttribute('target', link.getAttribute('target'));
-    if (titled && link.getAttribute('title')) el('title', {}, a).textContent = link.getAttribute('title');
+    var a = el('a', { 'class': className, tabindex: '-1', 'data-sifr-link': String(index),
+                      href: href, 'xlink:href': href }, parent);
+    if (link.getAttribute('target')) a.attributes.target = link.getAttribute('target');
+    if (titled && link.getAttribute('title')) el('title', {}, a).text = link.getAttribute('title');
     return a;
   }
 
@@ -1563,6 +1589,25 @@
     delete element.sIFRState;
   }
 
+  // Turns the markup of a batch's drawings into <svg> elements, in one parse,
+  // and finds each drawing's link groups (page link -> drawn <a>).
+  function makeSvgs(outcomes) {
+    var built = outcomes.filter(function (outcome) { return outcome.drawing; });
+    if (!built.length) return;
+    var template = document.createElement('template');
+    template.innerHTML = built.map(function (outcome) { return outcome.drawing.markup; }).join('');
+    var svgs = Array.prototype.slice.call(template.content.children);  // moved out one by one
+    built.forEach(function (outcome, index) {
+      var drawing = outcome.drawing;
+      drawing.svg = svgs[index];
+      drawing.linkGroups = new Map();
+      if (!drawing.links.length) return;
+      var groups = drawing.svg.querySelectorAll('.sIFR-link');
+      for (var i = 0; i < groups.length; i++)
+        drawing.linkGroups.set(drawing.links[Number(groups[i].getAttribute('data-sifr-link'))], groups[i]);
+    });
+  }
+
   function showDrawing(element, drawing) {
     var state = element.sIFRState;
     var flash = state.flash;
@@ -1627,9 +1672,13 @@
     resizeObserver.observe(element);
   }
 
-  // Draws a batch of elements whose movies are read: first every element's
-  // facts are read, then every drawing is built, then all are put in.
-  function drawBatch(items, redraw) {
+  // Builds the drawings of queued elements whose movies are read, without
+  // putting them in: first every element's facts are read, then every
+  // drawing is built, then the markup of all is parsed. Stored on the items
+  // ({facts, outcome}), so that elements whose movie came early are ready
+  // while the page waits for the others.
+  function prepare(items) {
+    if (!items.length) return;
     var facts = items.map(function (item) {
       try {
         return readElement(item.job, item.element);
@@ -1637,21 +1686,29 @@
         return null;
       }
     });
-    var drawings = items.map(function (item, index) {
+    items.forEach(function (item, index) {
       var element = item.element;
+      item.facts = facts[index];
       try {
         if (!facts[index]) throw new Error('the element cannot be measured');
         var state = element.sIFRState;
         var runs = readRuns(state ? state.alternate : element);
         var keepHeight = state ? state.originalHeight : facts[index].height;
-        return { drawing: buildDrawing(item.job, item.job.result, runs, facts[index], keepHeight) };
+        item.outcome = { drawing: buildDrawing(item.job, item.job.result, runs, facts[index], keepHeight) };
       } catch (e) {
-        return { error: e };
+        item.outcome = { error: e };
       }
     });
-    items.forEach(function (item, index) {
+    makeSvgs(items.map(function (item) { return item.outcome; }));
+  }
+
+  // Draws a batch of elements whose movies are read: builds what is not
+  // prepared yet, then puts all in.
+  function drawBatch(items, redraw) {
+    prepare(items.filter(function (item) { return !item.outcome; }));
+    items.forEach(function (item) {
       var element = item.element;
-      var outcome = drawings[index];
+      var outcome = item.outcome;
       if (outcome.error) {
         restore(element);
         markFailed(item.job, element, outcome.error);
@@ -1661,7 +1718,7 @@
         if (!redraw) element.setAttribute('data-sifr-state', 'skipped');
       } else {
         if (!element.sIFRState) {
-          adopt(element).originalHeight = facts[index].height;
+          adopt(element).originalHeight = item.facts.height;
           listenForFocus(element);
         }
         showDrawing(element, outcome.drawing);
@@ -1671,9 +1728,8 @@
       }
     });
     if (redraw) return;
-    items.forEach(function (item, index) {
-      var outcome = drawings[index];
-      if (outcome.drawing && typeof item.job.options.onReplacement === 'function') {
+    items.forEach(function (item) {
+      if (item.outcome.drawing && typeof item.job.options.onReplacement === 'function') {
         try {
           item.job.options.onReplacement(item.element);
         } catch (e) {
@@ -1683,12 +1739,40 @@
     });
   }
 
+  // While the page waits for a movie, the elements of the movies already
+  // read are built when the browser has nothing else to do, a few at a
+  // time: a movie that arrives meanwhile is read first (the last one to
+  // arrive is what the page waits for). What is left is built when it comes.
+  var PREPARE_SLICE = 4;
+  var preparing = false;
+
+  function whenIdle(callback) {
+    if (global.requestIdleCallback) global.requestIdleCallback(callback, { timeout: 50 });
+    else global.setTimeout(callback, 0);
+  }
+
+  function prepareWhileWaiting() {
+    if (preparing) return;
+    preparing = true;
+    whenIdle(function () {
+      preparing = false;
+      if (!hiding) return;  // drawn as each movie comes
+      var todo = queue.filter(function (item) { return item.job.settled && !item.job.error && !item.outcome; });
+      if (!todo.length) return;
+      prepare(todo.slice(0, PREPARE_SLICE));
+      if (todo.length > PREPARE_SLICE) prepareWhileWaiting();
+    });
+  }
+
   // Draws what waits once its movie is read. While the elements are hidden
   // all wait for the last movie, so that they appear together and the page
   // moves once, before anyone sees it.
   function flush() {
     var waiting = queue.some(function (item) { return !item.job.settled; });
-    if (waiting && hiding) return;
+    if (waiting && hiding) {
+      prepareWhileWaiting();
+      return;
+    }
     var ready = queue.filter(function (item) { return item.job.settled; });
     queue = queue.filter(function (item) { return !item.job.settled; });
     if (!ready.length) return;
@@ -1817,8 +1901,9 @@
     fromLocal: true,
     autoInitialize: true,
     forceTextTransform: true,
-    // When this script started, when drawing began (the movies read), and
-    // when every element was drawn or left plain (performance.now() times).
+    // When this script started, when the last movie the page waits for was
+    // read (the elements of earlier movies are built by then), and when
+    // every element was drawn or left plain (performance.now() times).
     stats: { startedAt: startedAt, drawingAt: 0, doneAt: 0 },
 
     // Starts loading the movies of the given fonts ({src: ...}).

@@ -299,6 +299,45 @@ test('the original text stays for screen readers and copying', async () => {
   }
 });
 
+test('text, link addresses and titles holding markup characters are drawn and copied as they are', async () => {
+  // Characters that mean something in markup, as text (entities in the page).
+  const markup = 'Fish &amp; chips &lt;b&gt;"big"&lt;/b&gt; \'n\' ' +
+      '<a href="menu.html?a=1&amp;b=&quot;2&quot;" title="&lt;title&gt; &amp; &quot;more&quot;">' +
+      'order &lt;/text&gt;&lt;script&gt;x&lt;/script&gt;</a>';
+  const opened = await previewWithMarkup({ size: 24, color: '#000000' }, markup, { width: 1000 });
+  try {
+    const facts = await opened.page.evaluate(() => {
+      const h1 = document.querySelector('h1');
+      const svg = h1.querySelector('svg');
+      const link = h1.querySelector('.sIFR-alternate a');
+      const drawn = svg.querySelector('.sIFR-link');
+      return {
+        state: h1.getAttribute('data-sifr-state'),
+        written: h1.querySelector('.sIFR-alternate').textContent,
+        copy: [...svg.querySelectorAll('.sIFR-copy')].map((t) => t.textContent).join(''),
+        strays: [...svg.querySelectorAll('*')].map((e) => e.localName)
+            .filter((name) => !['g', 'path', 'rect', 'text', 'tspan', 'a', 'title', 'defs', 'filter'].includes(name) &&
+                              !name.startsWith('fe')),
+        namespaces: [...new Set([svg, ...svg.querySelectorAll('*')].map((e) => e.namespaceURI))],
+        href: [drawn.getAttribute('href'), link.getAttribute('href')],
+        title: [drawn.querySelector('title')?.textContent, link.getAttribute('title')],
+        copyHref: svg.querySelector('.sIFR-copy-link').getAttribute('href'),
+      };
+    });
+    assert.equal(facts.state, 'drawn');
+    assert.equal(facts.written, 'Fish & chips <b>"big"</b> \'n\' order </text><script>x</script>');
+    assert.equal(facts.copy, facts.written);
+    assert.deepEqual(facts.strays, []);
+    assert.deepEqual(facts.namespaces, ['http://www.w3.org/2000/svg']);
+    assert.equal(facts.href[0], facts.href[1]);
+    assert.equal(facts.copyHref, facts.href[1]);
+    assert.equal(facts.title[0], facts.title[1]);
+    assert.deepEqual(await opened.errors(), []);
+  } finally {
+    await opened.close();
+  }
+});
+
 test('a wrapped paragraph selected with the mouse copies as written, without added line breaks', async () => {
   // Four lines at 400 pixels, with a link and bold inside; once with a <br>,
   // which copies as a line break.

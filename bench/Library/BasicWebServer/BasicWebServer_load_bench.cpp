@@ -2,7 +2,9 @@
 // in the same run as the reference and wrk as the load generator. For a 5 KB
 // preview page and a 200 KB font movie, with 32 connections and with one, it
 // measures requests per second of both servers in alternating rounds and
-// gives the median of each and their ratio. It also times stopping the
+// gives the median of each and their ratio. Beside them it gives the
+// processor time each server spent per request, which a busy machine
+// disturbs less than requests per second. It also times stopping the
 // server with no connection open and with 32 idle ones.
 //
 //   BasicWebServer_load_bench [--seconds N] [--rounds N]
@@ -12,6 +14,9 @@
 //       a short load from this program's own clients over kept-open
 //       connections, every answer compared byte for byte (default 2000 16);
 //       exits with 1 when any answer was wrong
+//   BasicWebServer_load_bench --serve [seconds]
+//       only serves the folder for a while (default 60 s) and prints the
+//       port and the files' addresses, to load and profile the server by hand
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,7 +32,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +113,7 @@ bool OnPath(const std::string& program) {
 
 struct WrkResult {
   double requestsPerSecond = 0;
+  long long requests = 0;
   long long failed = 0;  // socket errors and answers other than 2xx/3xx
 };
 
@@ -121,6 +129,12 @@ WrkResult RunWrk(int port, const std::string& target, int connections, int secon
   WrkResult result;
   const std::size_t at = output.find("Requests/sec:");
   if (at != std::string::npos) result.requestsPerSecond = std::atof(output.c_str() + at + 13);
+  // "  123456 requests in 3.00s, ..."
+  const std::size_t count = output.find(" requests in ");
+  if (count != std::string::npos) {
+    const std::size_t start = output.find_last_not_of("0123456789", count - 1);
+    result.requests = std::atoll(output.c_str() + (start == std::string::npos ? 0 : start + 1));
+  }
   result.failed = NumberAfter(output, "Non-2xx or 3xx responses:");
   for (const char* kind : {"connect ", "read ", "write ", "timeout "})
     result.failed += NumberAfter(output, std::string(kind));
@@ -169,6 +183,33 @@ pid_t StartNginx(const std::string& work, const std::string& folder, int& port) 
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
   return 0;
+}
+
+// Processor time (user and system) that a process has used so far, in
+// seconds, with that of its children still running when `withChildren`
+// (nginx's workers). Linux only; 0 elsewhere.
+double CpuSeconds(pid_t pid, bool withChildren) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t end = text.rfind(')');  // the name may hold spaces
+  double seconds = 0;
+  if (end != std::string::npos) {
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    // State is field 3; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+      if (index == 14) user = std::stoull(field);
+      if (index == 15) system = std::stoull(field);
+    }
+    seconds = static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }
+  if (withChildren) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    long long child = 0;
+    while (children >> child) seconds += CpuSeconds(static_cast<pid_t>(child), true);
+  }
+  return seconds;
 }
 
 double Median(std::vector<double> values) {
@@ -245,7 +286,9 @@ int Compare(const std::string& work, const std::string& folder, const std::vecto
     return 2;
   }
 
-  std::printf("| What | Letterloom req/s | nginx req/s | Ratio |\n|---|---|---|---|\n");
+  std::printf(
+      "| What | Letterloom req/s | nginx req/s | Ratio | Letterloom CPU/request | nginx CPU/request |\n"
+      "|---|---|---|---|---|---|\n");
   long long ourFailures = 0;
   const struct {
     const char* what;
@@ -259,19 +302,30 @@ int Compare(const std::string& work, const std::string& folder, const std::vecto
   };
   for (const auto& c : cases) {
     std::vector<double> ours, theirs;
+    double cpu[2] = {0, 0};
+    long long requests[2] = {0, 0};
     for (int round = 0; round < rounds; ++round) {
       // Alternating which goes first, so that drift in the machine's load
       // falls on both alike.
       for (int turn = 0; turn < 2; ++turn) {
         const bool oursNow = (round + turn) % 2 == 0;
+        // This process is our server while wrk runs: its main thread only waits.
+        const auto used = [&] { return oursNow ? CpuSeconds(::getpid(), false) : CpuSeconds(nginx, true); };
+        const double before = used();
         const WrkResult result =
             RunWrk(oursNow ? port : nginxPort, c.file.target, c.connections, seconds);
+        cpu[oursNow ? 0 : 1] += used() - before;
+        requests[oursNow ? 0 : 1] += result.requests;
         (oursNow ? ours : theirs).push_back(result.requestsPerSecond);
         if (oursNow) ourFailures += result.failed;
       }
     }
     const double a = Median(ours), b = Median(theirs);
-    std::printf("| %s | %.0f | %.0f | %.2f |\n", c.what, a, b, b > 0 ? a / b : 0.0);
+    const auto perRequest = [&](int side) {
+      return requests[side] > 0 ? 1e6 * cpu[side] / static_cast<double>(requests[side]) : 0.0;
+    };
+    std::printf("| %s | %.0f | %.0f | %.2f | %.1f µs | %.1f µs |\n", c.what, a, b, b > 0 ? a / b : 0.0,
+                perRequest(0), perRequest(1));
     std::fflush(stdout);
   }
   ::kill(nginx, SIGTERM);
@@ -281,10 +335,10 @@ int Compare(const std::string& work, const std::string& folder, const std::vecto
   for (const int idle : {0, 32}) {
     std::vector<double> times;
     for (int round = 0; round < 5; ++round) times.push_back(StopMilliseconds(folder, idle));
-    std::printf("| Server stop with %d idle connections open | %.1f ms | - | - |\n", idle,
+    std::printf("| Server stop with %d idle connections open | %.1f ms | - | - | - | - |\n", idle,
                 Median(times));
   }
-  std::printf("| Resident memory one server adds after a page load | %ld KB | - | - |\n",
+  std::printf("| Resident memory one server adds after a page load | %ld KB | - | - | - | - |\n",
               ServerKilobytes(folder, files));
   if (ourFailures) std::printf("failed requests to our server: %lld\n", ourFailures);
   return ourFailures ? 1 : 0;
@@ -331,11 +385,25 @@ int Check(const std::vector<ServedFile>& files, const std::string& folder, int r
   return wrong.load() == 0 ? 0 : 1;
 }
 
+// Serves the folder for `seconds`, for wrk, perf or strace run by hand.
+int Serve(const std::vector<ServedFile>& files, const std::string& folder, int seconds) {
+  CBasicWebServer* server = StartServer(folder);
+  int port = 0;
+  if (!server || server->GetPort(port) != 0) return 2;
+  std::printf("serving %s for %d s (process %d):\n", folder.c_str(), seconds, static_cast<int>(::getpid()));
+  for (const ServedFile& file : files) std::printf("  http://127.0.0.1:%d%s\n", port, file.target.c_str());
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  server->StopAndWait();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const bool check = !arguments.empty() && arguments[0] == "--check";
+  const bool serve = !arguments.empty() && arguments[0] == "--serve";
   int seconds = 5, rounds = 3;
   for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
     if (arguments[i] == "--seconds") seconds = std::max(1, std::atoi(arguments[i + 1].c_str()));
@@ -358,6 +426,8 @@ int main(int argc, char** argv) {
     const int requests = arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 2000;
     const int clients = arguments.size() > 2 ? std::max(1, std::atoi(arguments[2].c_str())) : 16;
     result = Check(files, folder, requests, clients);
+  } else if (serve) {
+    result = Serve(files, folder, arguments.size() > 1 ? std::max(1, std::atoi(arguments[1].c_str())) : 60);
   } else {
     result = Compare(work, folder, files, seconds, rounds);
   }

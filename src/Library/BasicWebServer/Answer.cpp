@@ -111,8 +111,10 @@ int SendRedirect(mg_connection* connection, std::string_view location, Manner ma
   return 301;
 }
 
+bool SentFromFile(std::uint64_t size) { return size > kOneWriteLimit; }
+
 int SendFile(mg_connection* connection, const ServedFile& file, const char* contentType,
-             Manner manner) {
+             Manner manner, ConnectionSocket::Writer* direct) {
   if (!manner.keepAlive) mg_disable_connection_keep_alive(connection);
   if (!manner.withBody) {
     Write(connection, Head(connection, 200, contentType, file.size, manner.keepAlive, {}));
@@ -131,7 +133,14 @@ int SendFile(mg_connection* connection, const ServedFile& file, const char* cont
     Write(connection, answer);
     return 200;
   }
-  Write(connection, Head(connection, 200, contentType, file.size, manner.keepAlive, {}));
+  const std::string head = Head(connection, 200, contentType, file.size, manner.keepAlive, {});
+  if (direct) {
+    if (!direct->Send(head.data(), head.size(), true) ||
+        !direct->SendFile(file.descriptor, file.size))
+      mg_disable_connection_keep_alive(connection);
+    return 200;
+  }
+  Write(connection, head);
   ServedFile after;
   if (!SendBody(connection, file) || !ReadFileFacts(file.descriptor, after) ||
       after.size != file.size || after.modified != file.modified)

@@ -7,6 +7,7 @@
 // each edit.
 #include <string_view>
 
+#include "Library/BasicWebServer/ConnectionSocket.h"
 #include "Library/BasicWebServer/ServedFolder.h"
 
 struct mg_connection;
@@ -28,12 +29,20 @@ int SendStatus(mg_connection* connection, int status, Manner manner, bool text =
 // Sends the client to `location` (a folder address gets its slash).
 int SendRedirect(mg_connection* connection, std::string_view location, Manner manner);
 
+// True when a GET of a file of `size` bytes sends its body straight from the
+// file rather than with the head in one write.
+bool SentFromFile(std::uint64_t size);
+
 // Answers with an open regular file. Small files go out with the head in one
-// write; larger ones after it with the system's file sending. When the file
-// changed while it was sent, the connection is closed afterwards, so that a
-// body that no longer matches its length cannot spill into the next answer.
+// write. Larger ones are sent from the file itself: through `direct`, the
+// connection's own socket, when there is one (the head held back to leave
+// with the body, exactly `file.size` bytes sent), otherwise through
+// CivetWeb's file sending after the head. Whenever the body sent may not
+// match the length announced (the file was cut short, or changed while
+// CivetWeb sent it), the connection is closed afterwards, so that it cannot
+// spill into the next answer.
 int SendFile(mg_connection* connection, const ServedFile& file, const char* contentType,
-             Manner manner);
+             Manner manner, ConnectionSocket::Writer* direct = nullptr);
 
 // The Content-Type of a file, from its name's extension (any case).
 const char* ContentType(std::string_view fileName);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Library/BasicWebServer/Answer.h"
+#include "Library/BasicWebServer/ConnectionSocket.h"
 #include "Library/BasicWebServer/PortDraw.h"
 #include "Library/BasicWebServer/RequestCheck.h"
 #include "Library/BasicWebServer/ServedFolder.h"
@@ -76,11 +77,23 @@ WebRequest::Head HeadOf(const mg_request_info* info) {
   return head;
 }
 
+// The socket of the connection, looked up on its first request that needs it
+// and remembered with the connection; -1 when it cannot be found.
+int SocketOf(mg_connection* connection, const mg_request_info* info, int port) {
+  int socket = -1;
+  if (ConnectionSocket::Recall(mg_get_user_connection_data(connection), info->remote_port, socket))
+    return socket;
+  socket = ConnectionSocket::Find(port, info->remote_addr, info->remote_port);
+  mg_set_user_connection_data(connection, ConnectionSocket::Remember(info->remote_port, socket));
+  return socket;
+}
+
 // Answers a checked request from the files below `folder` and returns the
-// status sent. A refused request gets its reason in `refusal`.
+// status sent. A refused request gets its reason in `refusal`. `stopping`
+// cuts a long send short when the server stops.
 int AnswerRequest(mg_connection* connection, const mg_request_info* info,
-                  const WebRequest::Decision& decision, const CServedFolder& folder,
-                  const char*& refusal) {
+                  const WebRequest::Decision& decision, const CServedFolder& folder, int port,
+                  const std::atomic<bool>& stopping, const char*& refusal) {
   const WebAnswer::Manner manner{decision.withBody, decision.keepAlive};
   if (decision.status) {
     refusal = decision.reason;
@@ -121,7 +134,13 @@ int AnswerRequest(mg_connection* connection, const mg_request_info* info,
     refusal = "not a regular file";
     return WebAnswer::SendStatus(connection, 403, manner);
   }
-  return WebAnswer::SendFile(connection, file, WebAnswer::ContentType(name), manner);
+  const char* type = WebAnswer::ContentType(name);
+  const int socket = manner.withBody && WebAnswer::SentFromFile(file.size)
+                         ? SocketOf(connection, info, port)
+                         : -1;
+  if (socket < 0) return WebAnswer::SendFile(connection, file, type, manner);
+  ConnectionSocket::Writer direct(socket, CBasicWebServer::kRequestTimeoutMs, stopping);
+  return WebAnswer::SendFile(connection, file, type, manner, &direct);
 }
 
 // ---- CivetWeb callbacks ---------------------------------------------------------
@@ -191,11 +210,13 @@ mg_context* CBasicWebServer::StartContext(int port) {
   callbacks.log_message = LogMessage;
   callbacks.init_thread = ThreadStarted;
   callbacks.exit_thread = ThreadEnded;
+  callbacks.init_connection = ConnectionStarted;
   return mg_start(&callbacks, this, options);
 }
 
 void CBasicWebServer::StopContext() {
   if (!m_context) return;
+  m_stopping.store(true);
   std::atomic<bool> stopped{false};
   std::thread waker([this, &stopped] {
     while (!stopped.load()) {
@@ -216,6 +237,11 @@ void* CBasicWebServer::ThreadStarted(const mg_context* context, int) {
 
 void CBasicWebServer::ThreadEnded(const mg_context* context, int, void*) {
   static_cast<CBasicWebServer*>(mg_get_user_data(context))->m_threads.RemoveCurrent();
+}
+
+int CBasicWebServer::ConnectionStarted(const mg_connection*, void** connectionData) {
+  *connectionData = nullptr;
+  return 0;
 }
 
 wxThreadError CBasicWebServer::Create(unsigned int stackSize) {
@@ -317,7 +343,7 @@ int CBasicWebServer::HandleRequest(mg_connection* connection, const mg_request_i
   }
   const WebRequest::Decision decision = WebRequest::Check(HeadOf(info), m_port);
   const char* refusal = nullptr;
-  const int status = AnswerRequest(connection, info, decision, *folder, refusal);
+  const int status = AnswerRequest(connection, info, decision, *folder, m_port, m_stopping, refusal);
   if (refusal) {
     wxString shown = wxString::FromUTF8(info->local_uri_raw ? info->local_uri_raw : "");
     if (shown.length() > 200) shown = shown.Left(200) + "...";

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -89,6 +90,8 @@ class CBasicWebServer : public wxThread {
   // wake them.
   static void* ThreadStarted(const mg_context* context, int threadType);
   static void ThreadEnded(const mg_context* context, int threadType, void* threadData);
+  // A new connection starts with its socket not yet looked up.
+  static int ConnectionStarted(const mg_connection* connection, void** connectionData);
   // Answers one request from below the current root.
   int HandleRequest(mg_connection* connection, const mg_request_info* info);
 
@@ -105,6 +108,8 @@ class CBasicWebServer : public wxThread {
   std::shared_ptr<const CServedFolder> m_folder;
 
   CCivetThreads m_threads;
+  // Set while CivetWeb is being stopped: a handler waiting to write gives up.
+  std::atomic<bool> m_stopping{false};
 
   // Stop request, set by OnDelete and read by the thread between waits.
   std::mutex m_stopLock;

@@ -597,6 +597,110 @@ TEST_F(WebServerTest, FilesOfEverySizeAreSentWhole) {
   }
 }
 
+// `size` bytes that differ with `seed`.
+std::string Bytes(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed * 7 + i / 977) & 0xff);
+  return bytes;
+}
+
+TEST_F(WebServerTest, AFileChangedBetweenRequestsOnOneConnectionIsServedAsItIsNow) {
+  const wxString movie = Platform::JoinPath(site, "letterloomdata/big.swf");
+  const wxString replacement = Platform::JoinPath(site, "letterloomdata/big.swf.new");
+  WriteBytes(movie, Bytes(300 * 1024, 1));
+  const int port = PortOf(Start(site));
+  test::Connection connection(port);
+  const struct {
+    const char* what;
+    std::string content;
+    bool replaced;  // written beside it and renamed over it, as the preview is
+  } changes[] = {
+      {"as first written", Bytes(300 * 1024, 1), false},
+      {"replaced by another file of the same size", Bytes(300 * 1024, 2), true},
+      {"rewritten in place, longer", Bytes(700 * 1024, 3), false},
+      {"rewritten in place, shorter", Bytes(90 * 1024, 4), false},
+      {"replaced by a small file", Bytes(2 * 1024, 5), true},
+      {"replaced by a large file again", Bytes(250 * 1024, 6), true},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    if (change.replaced) {
+      WriteBytes(replacement, change.content);
+      ASSERT_EQ(std::rename(Std(replacement).c_str(), Std(movie).c_str()), 0);
+    } else {
+      WriteBytes(movie, change.content);
+    }
+    ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/letterloomdata/big.swf")));
+    const test::HttpResponse answer = connection.Read(10000);
+    ASSERT_TRUE(answer.answered) << answer.error;
+    EXPECT_EQ(answer.Header("Content-Length"), std::to_string(change.content.size()));
+    EXPECT_TRUE(answer.body == change.content);
+  }
+  // Still the same connection, still answering.
+  ASSERT_TRUE(connection.Send(KeepAliveGet(port, "/page.html")));
+  EXPECT_EQ(connection.Read().body, kPage);
+}
+
+TEST_F(WebServerTest, ConnectionsAnsweredAtOnceEachGetTheirOwnFiles) {
+  // Large files go straight to each connection's socket: none may reach
+  // another connection.
+  constexpr int kConnections = 8;
+  std::vector<std::string> contents;
+  for (int i = 0; i < kConnections; ++i) {
+    contents.push_back(Bytes(static_cast<std::size_t>(100 * 1024 + i * 4099), static_cast<unsigned>(i)));
+    WriteBytes(Platform::JoinPath(site, wxString::Format("movie%d.swf", i)), contents.back());
+  }
+  const int port = PortOf(Start(site));
+  std::vector<std::string> failures(kConnections);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kConnections; ++i) {
+    clients.emplace_back([&, i] {
+      test::Connection connection(port);
+      for (int round = 0; round < 20 && failures[i].empty(); ++round) {
+        // Every other round two requests at once, answered in order.
+        const int count = round % 2 ? 2 : 1;
+        std::string requests;
+        for (int k = 0; k < count; ++k) requests += KeepAliveGet(port, "/movie" + std::to_string(i) + ".swf");
+        if (!connection.Send(requests)) failures[i] = "send failed";
+        for (int k = 0; k < count && failures[i].empty(); ++k) {
+          const test::HttpResponse answer = connection.Read(10000);
+          if (!answer.answered || answer.body != contents[static_cast<std::size_t>(i)])
+            failures[i] = "round " + std::to_string(round) + ": " +
+                          (answer.answered ? "wrong body" : answer.error);
+        }
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  for (int i = 0; i < kConnections; ++i) EXPECT_EQ(failures[i], "") << "connection " << i;
+}
+
+TEST_F(WebServerTest, AClientThatStopsReadingAFileDoesNotHoldTheServer) {
+  // Far more than the socket buffers hold.
+  const std::string huge = Bytes(48 * 1024 * 1024, 9);
+  WriteBytes(Platform::JoinPath(site, "huge.swf"), huge);
+  CBasicWebServer* server = Start(site);
+  const int port = PortOf(server);
+  test::Connection stalled(port);
+  ASSERT_TRUE(stalled.Send(KeepAliveGet(port, "/huge.swf")));
+  // The server gives up on it after its time limit and closes it: what
+  // arrives then is less than the whole file.
+  std::this_thread::sleep_for(std::chrono::milliseconds(CBasicWebServer::kRequestTimeoutMs + 1500));
+  const test::HttpResponse cut = stalled.Read(5000);
+  EXPECT_FALSE(cut.answered && cut.body == huge);
+  EXPECT_TRUE(stalled.ClosedByServer(2000));
+
+  // A stop does not wait for a client that has stopped reading.
+  test::Connection another(port);
+  ASSERT_TRUE(another.Send(KeepAliveGet(port, "/huge.swf")));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Forget(server);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(server->StopAndWait(), 0);
+  // Generous: far below the time limit the send would otherwise wait.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(1000));
+}
+
 TEST_F(WebServerTest, NonRegularFilesAreRefusedWithoutWaiting) {
   // A named pipe would hold a reader until some writer came.
   ASSERT_EQ(::mkfifo(Std(Platform::JoinPath(site, "pipe.html")).c_str(), 0600), 0);
