@@ -48,16 +48,21 @@ class CPictureArchive {
   }
 
   // The entry decoded as an image (any format the toolkit reads), or an
-  // invalid image; decoded on the first request only.
-  const wxImage& Image(const wxString& name) {
+  // invalid image. Pictures of icon size are decoded on the first request
+  // only: every window asks for them again. Larger ones (the splash, the
+  // tip's background) are shown once, and keeping them decoded would only
+  // hold memory for the rest of the run.
+  wxImage Image(const wxString& name) {
     const auto known = m_images.find(name);
     if (known != m_images.end()) return known->second;
-    wxImage& image = m_images[name];
+    wxImage image;
     if (const std::string* bytes = Entry(name)) {
       wxLogNull quiet;
       wxMemoryInputStream data(bytes->data(), bytes->size());
       if (bytes->empty() || !image.LoadFile(data, wxBITMAP_TYPE_ANY)) image = wxImage();
     }
+    if (!image.IsOk() || image.GetWidth() * image.GetHeight() <= kMostKeptPixels)
+      m_images[name] = image;
     return image;
   }
 
@@ -112,6 +117,9 @@ class CPictureArchive {
     }
     return true;
   }
+
+  // 128 x 128: every tool, button and window icon.
+  static constexpr int kMostKeptPixels = 128 * 128;
 
   Stamp m_stamp;
   std::map<wxString, std::string> m_entries;

@@ -21,7 +21,10 @@
 #   bench/Interface/startup_bench.sh [--memory] [runs] [program]
 #
 # Prints every run, then medians and the median of the per-run ratios
-# (program / yardstick). The two helpers are built here, beside the
+# (program / yardstick). To compare two builds, copy the older program into
+# the same stage folder under another name (it finds its data folders beside
+# itself) and run the script once for each: each gets its own yardstick runs,
+# and only the ratios compare. The two helpers are built here, beside the
 # program's build. Runs on $DISPLAY, or on a virtual display of its own when
 # there is none. Needs a C++ compiler, wx-config (libwxgtk-webview3.2-dev),
 # the X11 headers (libx11-dev) and, without a display, xvfb-run.

@@ -15,6 +15,7 @@
 #include "core/LetterloomCore.h"
 #include "core/ProductInfo.h"
 #include "platform/DisplayServer.h"
+#include "platform/FreeMemory.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
@@ -49,6 +50,9 @@ bool LetterloomApp::OnInit() {
   SetExitOnFrameDelete(true);
 
   ShowTipOfTheDay(m_mainFrame, splash);
+  // What the core's start thread allocated and freed stays in an arena of
+  // its own, which nothing else would give back; done once the window is up.
+  CallAfter([] { Platform::ReleaseFreeMemory(); });
 
   // A project named on the command line (a file manager's "open with")
   // opens once the window is up, with the messages of File > Open.

@@ -37,6 +37,7 @@
 #include "style/FontProperties.h"
 #include "style/ValueText.h"
 #include "platform/DisplayServer.h"
+#include "platform/FreeMemory.h"
 #include "platform/SystemInfo.h"
 #include "wxIncludes.h"
 
@@ -46,31 +47,6 @@ wxBEGIN_EVENT_TABLE(LetterloomMainFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 namespace {
-
-// The tools and image buttons with their archive images, in creation order.
-struct ImageSlot {
-  int id;
-  const char* imageName;
-  bool onToolBar;
-};
-
-const ImageSlot kImageSlots[] = {
-    {LetterloomMainFrame::ID_TOOL_NEW, "39x42New.png", true},
-    {LetterloomMainFrame::ID_TOOL_OPEN, "39x42Open.png", true},
-    {LetterloomMainFrame::ID_TOOL_SAVE, "39x42Save.png", true},
-    {LetterloomMainFrame::ID_TOOL_ADDTAG, "39x42AddTag.png", true},
-    {LetterloomMainFrame::ID_TOOL_DELETETAG, "39x42DeleteTag.png", true},
-    {LetterloomMainFrame::ID_TOOL_IMPORTEFFECTS, "39x42Import.png", true},
-    {LetterloomMainFrame::ID_TOOL_EXPORTEFFECT, "39x42Export.png", true},
-    {LetterloomMainFrame::ID_TOOL_IMPORTFONTS, "39x42ImportFont.png", true},
-    {LetterloomMainFrame::ID_TOOL_PREVIEW, "39x42Preview.png", true},
-    {LetterloomMainFrame::ID_TOOL_GETCODE, "39x42AddToMyWeb.png", true},
-    {LetterloomMainFrame::ID_ADDTAG_BUTTON, "AddTagDown.png", false},
-    {LetterloomMainFrame::ID_DELETETAG_BUTTON, "DeleteTagDown.png", false},
-    {LetterloomMainFrame::ID_RENAMETAG_BUTTON, "RenameTagDown.png", false},
-    {LetterloomMainFrame::ID_IMPORTFONTS_BUTTON, "16x16ImportFont.png", false},
-    {LetterloomMainFrame::ID_GLYPHKILN_BUTTON, "16x16Glyphkiln.png", false},
-};
 
 // Short marks drawn on the built-in images.
 struct FallbackMark {
@@ -249,7 +225,7 @@ void LetterloomMainFrame::CreateTools() {
   m_toolBar->SetToolBitmapSize(wxSize(39, 42));
   const auto addTool = [this](int id, const wxString& label, const char* imageName,
                               const wxString& tooltip) {
-    m_toolBar->AddTool(id, label, FallbackImage(imageName), wxNullBitmap, wxITEM_NORMAL, tooltip,
+    m_toolBar->AddTool(id, label, ToolPicture(imageName), wxNullBitmap, wxITEM_NORMAL, tooltip,
                        wxEmptyString);
   };
   addTool(ID_TOOL_NEW, _("New"), "39x42New.png", _("Create new project"));
@@ -335,7 +311,7 @@ void LetterloomMainFrame::CreateControls() {
   tagBox->Add(tagButtons, 0, wxTOP, 1);
   const auto imageButton = [](wxWindow* parent, int id, const char* imageName,
                               const wxString& tooltip) {
-    auto* button = new wxBitmapButton(parent, id, FallbackImage(imageName), wxDefaultPosition,
+    auto* button = new wxBitmapButton(parent, id, ToolPicture(imageName), wxDefaultPosition,
                                       wxSize(24, 24), wxBU_AUTODRAW | wxBORDER_NONE);
     button->SetToolTip(tooltip);
     return button;
@@ -509,13 +485,13 @@ void LetterloomMainFrame::CreateControls() {
     m_preview->Bind(wxEVT_SIZE, &LetterloomMainFrame::OnFlashPlayerSize, this);
     m_preview->Bind(wxEVT_ERASE_BACKGROUND, &LetterloomMainFrame::OnFlashPlayerEraseBackground,
                     this);
+    m_preview->Bind(wxEVT_WEBVIEW_LOADED, &LetterloomMainFrame::OnFirstPreviewLoaded, this);
   }
   m_tagList->Bind(wxEVT_LEFT_UP, &LetterloomMainFrame::OnTagListboxLeftUp, this);
 
   const wxIconBundle icons = GetProgramIcons(GetDataArchivePath());
   if (!icons.IsEmpty()) SetIcons(icons);
 
-  LoadArchiveImages();
   ApplyFonts();
 
   m_dropShadowAngle->SetMax(360);
@@ -760,18 +736,12 @@ void LetterloomMainFrame::OnFoldFilterGroup(wxCommandEvent& event) {
   if (group >= 0 && group < kFilterGroups) SetFilterGroupOpen(group, !IsFilterGroupOpen(group));
 }
 
-void LetterloomMainFrame::LoadArchiveImages() {
-  const wxString archive = GetDataArchivePath();
-  for (const ImageSlot& slot : kImageSlots) {
-    // Drawn from the SVG sources, so they stay sharp at every scale.
-    wxBitmapBundle image;
-    if (GetBundleFromZip(slot.imageName, archive, image) < 0) continue;
-    if (slot.onToolBar) {
-      m_toolBar->SetToolNormalBitmap(slot.id, image);
-    } else if (auto* button = wxDynamicCast(FindWindow(slot.id), wxBitmapButton)) {
-      button->SetBitmapLabel(image);
-    }
-  }
+wxBitmapBundle LetterloomMainFrame::ToolPicture(const char* imageName) {
+  // Drawn from the SVG sources, so they stay sharp at every scale.
+  wxBitmapBundle picture;
+  if (GetBundleFromZip(imageName, GetDataArchivePath(), picture) == 0 && picture.IsOk())
+    return picture;
+  return wxBitmapBundle::FromBitmap(FallbackImage(imageName));
 }
 
 void LetterloomMainFrame::ApplyFonts() {
@@ -1053,6 +1023,16 @@ void LetterloomMainFrame::OnPreviewTimer(wxTimerEvent&) {
     m_preview->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
   }
   m_preview->Thaw();
+}
+
+void LetterloomMainFrame::OnFirstPreviewLoaded(wxWebViewEvent& event) {
+  event.Skip();
+  // The browser's empty page comes first; only the preview's own page ends the start.
+  if (m_lastPreviewURL.empty()) return;
+  m_preview->Unbind(wxEVT_WEBVIEW_LOADED, &LetterloomMainFrame::OnFirstPreviewLoaded, this);
+  // Start-up decoded, wrote and served much that is freed now (web fonts,
+  // pictures, the first page); the allocator would keep those pages.
+  Platform::ReleaseFreeMemory();
 }
 
 void LetterloomMainFrame::StoreGeometry() {

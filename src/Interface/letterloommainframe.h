@@ -4,6 +4,7 @@
 // and effect controls of the selected tag. It holds no project state: every
 // control mirrors a value of the core, which calls the window back when its
 // state changes.
+#include <wx/bmpbndl.h>
 #include <wx/frame.h>
 #include <wx/longlong.h>
 #include <wx/timer.h>
@@ -173,8 +174,8 @@ class LetterloomMainFrame : public wxFrame {
   static void UpdateControlsCB(void* context);
   static void UpdateFlashCB(void* context, int delayMs);
 
-  // The built-in image a tool or image button shows until (or unless) the
-  // archive image of that name loads.
+  // The built-in image a tool or image button shows when the archive has no
+  // picture of that name.
   static wxBitmap FallbackImage(const wxString& imageName);
 
  private:
@@ -185,7 +186,9 @@ class LetterloomMainFrame : public wxFrame {
   void OnShortcutKey(wxKeyEvent& event);
   void CreateTools();
   wxSizer* CreateEffectGroups(wxWindow* parent);
-  void LoadArchiveImages();
+  // The archive's picture of that name, or the built-in one when the
+  // archive has none; drawn only once it is known which is needed.
+  static wxBitmapBundle ToolPicture(const char* imageName);
   void ApplyFonts();
   // Writes position (per mille of the screen) and size to the settings.
   void StoreGeometry();
@@ -195,6 +198,8 @@ class LetterloomMainFrame : public wxFrame {
   void OnCloseWindow(wxCloseEvent& event);
   void OnSize(wxSizeEvent& event);
   void OnPreviewTimer(wxTimerEvent& event);
+  // The first preview page has loaded: the start's passing allocations are over.
+  void OnFirstPreviewLoaded(wxWebViewEvent& event);
   void OnMenuitemExporteffectClick(wxCommandEvent& event);
   void OnFlashPlayerEraseBackground(wxEraseEvent& event);
   void OnTagListboxLeftUp(wxMouseEvent& event);
