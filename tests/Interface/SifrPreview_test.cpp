@@ -106,6 +106,22 @@ class SifrPreviewTest : public test::TagCommandsFixture {
     EXPECT_GT(red.y - ink.y, 1.5);
   }
 
+  // The selected tag in 72 px blue with a full-strength red drop shadow at
+  // 45 degrees and 6 px, over the sample text "Letterloom".
+  void ShowBlueTextWithARedShadow() {
+    FontProperties style;
+    core->GetSelectedFontProperties(style);
+    style.size = 72;
+    style.color = wxColour(0x10, 0x20, 0x90);
+    style.dropshadow.enabled = true;
+    style.dropshadow.angle = 45;
+    style.dropshadow.distance = 6.0f;
+    style.dropshadow.color = wxColour(0xFF, 0x00, 0x00);
+    style.dropshadow.strength = 1.0f;
+    ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
+    ASSERT_EQ(core->SetUserText("Letterloom"), 0);
+  }
+
   wxWebView* browser = nullptr;
   int loads = 0;
 };
@@ -115,16 +131,8 @@ TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
   FontProperties style;
   core->GetSelectedFontProperties(style);
   ASSERT_EQ(style.font, "DejaVu Sans[regular][italic][bold][bolditalic]");
-  style.size = 72;
-  style.color = wxColour(0x10, 0x20, 0x90);
-  style.dropshadow.enabled = true;
-  style.dropshadow.angle = 45;
-  style.dropshadow.distance = 6.0f;
-  style.dropshadow.color = wxColour(0xFF, 0x00, 0x00);
-  style.dropshadow.strength = 1.0f;
   const int before = loads;
-  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
-  ASSERT_EQ(core->SetUserText("Letterloom"), 0);
+  ASSERT_NO_FATAL_FAILURE(ShowBlueTextWithARedShadow());
   ASSERT_TRUE(PumpUntil([&] { return loads > before; }, 5000));
   // The kit loads the movie and draws after the page has loaded.
   ExpectBlueInkWithARedShadowBelowRight("mainwindow-sifr-preview.png");
@@ -132,16 +140,7 @@ TEST_F(SifrPreviewTest, PreviewDrawsTheFontWithItsDropShadow) {
 
 TEST_F(SifrPreviewTest, ThePreviewSwitchesToTheWebFontsLiveWithTheShadowOnTheSameSide) {
   ASSERT_TRUE(PumpUntil([this] { return loads > 0; }, 10000));
-  FontProperties style;
-  core->GetSelectedFontProperties(style);
-  style.size = 72;
-  style.color = wxColour(0x10, 0x20, 0x90);
-  style.dropshadow.enabled = true;
-  style.dropshadow.angle = 45;
-  style.dropshadow.distance = 6.0f;
-  style.dropshadow.color = wxColour(0xFF, 0x00, 0x00);
-  ASSERT_EQ(core->SetCurrentFontProperties(style), 0);
-  ASSERT_EQ(core->SetUserText("Letterloom"), 0);
+  ASSERT_NO_FATAL_FAILURE(ShowBlueTextWithARedShadow());
 
   int before = loads;
   test::Choose(frame, Frame::ID_PREVIEW_CSS_RADIO);
