@@ -418,10 +418,22 @@
   });
 
   // The outline for drawing: its first point, the rest as relative path data,
-  // and where the pen ends, all from the glyph's origin. Glyphs of a line are
-  // joined into one path by a relative move from one to the next.
+  // where the pen ends, all from the glyph's origin, and `step`, the largest
+  // number that divides every coordinate. Glyphs of a line are joined into
+  // one path by a relative move from one to the next.
   function glyphDrawing(glyph) {
     return glyph.outline().drawing;
+  }
+
+  function gcd(a, b) {
+    a = Math.abs(a);
+    b = Math.abs(b);
+    while (b) {
+      var t = a % b;
+      a = b;
+      b = t;
+    }
+    return a;
   }
 
   // A number of relative path data: negative numbers need no separator.
@@ -429,8 +441,32 @@
     return n < 0 ? String(n) : ' ' + n;
   }
 
+  // The relative path data of a drawing (after its first point) with every
+  // number divided by `step`, a divisor of the drawing's own step, so the
+  // numbers stay whole. Movies converted from TrueType fonts keep their
+  // coordinates in steps of 10 or 20 units: written in such steps, path
+  // data is a quarter shorter, and the browser parses and lays out less.
+  function restInSteps(drawing, step) {
+    var cached = drawing.restBy[step];
+    if (cached !== undefined) return cached;
+    var ops = drawing.ops, numbers = drawing.numbers;
+    var out = '', lastOp = '', at = 0;
+    for (var i = 0; i < ops.length; i++) {
+      var op = ops.charAt(i);
+      var count = op === 'q' ? 4 : 2;
+      // A repeated line or curve letter may be left out.
+      if (op === lastOp && op !== 'm') out += pathNumber(numbers[at] / step);
+      else out += op + (numbers[at] / step);
+      for (var k = 1; k < count; k++) out += pathNumber(numbers[at + k] / step);
+      at += count;
+      lastOp = op;
+    }
+    drawing.restBy[step] = out;
+    return out;
+  }
+
   // One glyph outline from a SHAPE record: {edges, box, fillRule, drawing}.
-  // The record's edges are relative already: the drawing is written as they
+  // The record's edges are relative already: the drawing keeps them as they
   // are read, in the same pass.
   function parseGlyphShape(bytes, start, end) {
     var br = new BitReader(bytes, start, end);
@@ -440,18 +476,26 @@
     var edges = [];
     var moved = false;
     var box = null;
-    var rest = '';
     var first = null;  // the first point, where the drawing starts
-    var lastOp = '';
+    // The edges relative to each other, as path letters (m, l, q) and their
+    // numbers, and the largest divisor of every number (restInSteps).
+    var ops = '';
+    var numbers = [];
+    var step = 0;
     // Each contour's signed area and box, for the fill rule below.
     var contours = [];
     var contour = null;
     function startContour(px, py) {
       contour = { area: 0, box: [px, py, px, py] };
       contours.push(contour);
-      if (!first) first = [px, py];
-      else rest += 'm' + (px - x) + pathNumber(py - y);
-      lastOp = 'm';
+      if (!first) {
+        first = [px, py];
+        step = gcd(px, py);
+      } else {
+        ops += 'm';
+        numbers.push(px - x, py - y);
+        step = gcd(gcd(step, px - x), py - y);
+      }
     }
     function edgeTo(fromX, fromY, toX, toY) {
       contour.area += fromX * toY - toX * fromY;
@@ -514,8 +558,9 @@
         edges.push(LINE, x, y);
         point(x, y);
         // A repeated command letter may be left out.
-        rest += (lastOp === 'l' ? pathNumber(dx) : 'l' + dx) + pathNumber(dy);
-        lastOp = 'l';
+        ops += 'l';
+        numbers.push(dx, dy);
+        step = gcd(gcd(step, dx), dy);
       } else {
         var cdx = br.sb(n), cdy = br.sb(n);
         var adx = br.sb(n), ady = br.sb(n);
@@ -526,14 +571,15 @@
         edges.push(CURVE, cx, cy, ax, ay);
         point(cx, cy);
         point(ax, ay);
-        rest += (lastOp === 'q' ? pathNumber(cdx) : 'q' + cdx) + pathNumber(cdy) +
-            pathNumber(cdx + adx) + pathNumber(cdy + ady);
-        lastOp = 'q';
+        ops += 'q';
+        numbers.push(cdx, cdy, cdx + adx, cdy + ady);
+        step = gcd(gcd(gcd(step, cdx), cdy), gcd(adx, ady));
         x = ax;
         y = ay;
       }
     }
-    var drawing = first ? { empty: false, x: first[0], y: first[1], rest: rest, endX: x, endY: y }
+    var drawing = first ? { empty: false, x: first[0], y: first[1], endX: x, endY: y,
+                            ops: ops, numbers: numbers, step: step || 1, restBy: {} }
                         : { empty: true };
     return { edges: edges, box: box, fillRule: fillRule(contours), drawing: drawing };
   }
@@ -1383,13 +1429,10 @@
           if (!path) {
             path = paths[key] = { group: group, font: item.font, rule: item.glyph.fillRule,
                                   fakeBold: item.fakeBold, fakeItalic: item.fakeItalic,
-                                  x: x, d: '', penX: 0, penY: 0 };
+                                  x: x, glyphs: [], step: 0 };
           }
-          var unit = item.font.unitsPerEm / size;
-          var originX = Math.round((x - path.x) * unit);
-          path.d += 'm' + (originX + drawing.x - path.penX) + ' ' + (drawing.y - path.penY) + drawing.rest;
-          path.penX = originX + drawing.endX;
-          path.penY = drawing.endY;
+          path.glyphs.push({ drawing: drawing, origin: (x - path.x) * item.font.unitsPerEm / size });
+          path.step = gcd(path.step, drawing.step);
         }
         x += item.width + (item.space ? p.extra : 0);
         segment.end = x;
@@ -1400,19 +1443,39 @@
       if (p.line.hard) copy = null;
       Object.keys(paths).forEach(function (key) {
         var path = paths[key];
+        var step = path.step;
         var transform = 'translate(' + fixed(path.x) + ' ' + fixed(p.baseline) + ') scale(' +
-            (size / path.font.unitsPerEm).toPrecision(6) + ')';
+            (size * step / path.font.unitsPerEm).toPrecision(6) + ')';
         if (path.fakeItalic) transform += ' skewX(-12)';
-        var node = el('path', { d: path.d, transform: transform, 'fill-rule': path.rule }, path.group);
+        var node = el('path', { d: joinGlyphs(path.glyphs, step), transform: transform, 'fill-rule': path.rule },
+                      path.group);
         if (path.fakeBold) {
           node.attributes.stroke = 'currentColor';
-          node.attributes['stroke-width'] = String(path.font.unitsPerEm * 0.03);
+          node.attributes['stroke-width'] = String(path.font.unitsPerEm * 0.03 / step);
           node.attributes['stroke-linejoin'] = 'round';
         }
       });
     });
     copies.forEach(function (text) { svg.children.push(text); });
     return { markup: markup(svg), width: width, links: links };
+  }
+
+  // The path data of a line's glyphs ({drawing, origin} in font units from
+  // the path's start), in units of `step`: each glyph starts with a relative
+  // move from where the previous one ended, its origin rounded to the step
+  // (at most half a step off, a hundredth of a pixel for steps of 10 units
+  // at 40 pixels).
+  function joinGlyphs(glyphs, step) {
+    var d = '', penX = 0, penY = 0;
+    for (var i = 0; i < glyphs.length; i++) {
+      var drawing = glyphs[i].drawing;
+      var originX = Math.round(glyphs[i].origin / step);
+      var startX = originX + drawing.x / step, startY = drawing.y / step;
+      d += 'm' + (startX - penX) + ' ' + (startY - penY) + restInSteps(drawing, step);
+      penX = originX + drawing.endX / step;
+      penY = drawing.endY / step;
+    }
+    return d;
   }
 
   // An SVG link standing for the page's link `link` (same address, target
@@ -1616,35 +1679,40 @@
     state.drawnWidth = drawing.width;
     state.drawn = true;
     state.linkGroups = drawing.linkGroups;
-    listenForHover(drawing.svg);
   }
 
   // The pointer over the copy of a link's text (which lies on top, for
-  // selecting) lights the link's glyphs.
-  function listenForHover(svg) {
-    function toggle(event, on) {
+  // selecting) lights the link's glyphs, and keyboard focus on an original
+  // link lights its drawn counterpart. One set of listeners for the page,
+  // on the document, capturing, so that the page's own handlers cannot
+  // keep the events from them.
+  var listening = false;
+
+  function listenForHoverAndFocus() {
+    if (listening) return;
+    listening = true;
+    function hover(event, on) {
       var target = event.target;
-      var link = target && target.closest ? target.closest('.sIFR-copy-link') : null;
+      var link = target && target.closest ? target.closest('.sIFR-svg .sIFR-copy-link') : null;
       if (!link) return;
+      var svg = link.closest('.sIFR-svg');
       var ink = svg.querySelector('.sIFR-link[data-sifr-link="' + link.getAttribute('data-sifr-link') + '"]');
       if (ink) ink.classList.toggle('sIFR-hover', on);
     }
-    svg.addEventListener('mouseover', function (event) { toggle(event, true); });
-    svg.addEventListener('mouseout', function (event) { toggle(event, false); });
-  }
-
-  // Keyboard focus on an original link lights its drawn counterpart.
-  function listenForFocus(element) {
-    var state = element.sIFRState;
-    function toggle(event, on) {
+    function focus(event, on) {
       if (on && !sIFR.fixHover) return;
-      var link = event.target.closest ? event.target.closest('a') : null;
-      if (!link || !element.sIFRState || !element.sIFRState.linkGroups) return;
-      var ink = element.sIFRState.linkGroups.get(link);
+      var target = event.target;
+      var link = target && target.closest ? target.closest('a') : null;
+      var alternate = link ? link.closest('.sIFR-alternate') : null;
+      var state = alternate && alternate.parentNode ? alternate.parentNode.sIFRState : null;
+      if (!state || state.alternate !== alternate || !state.linkGroups) return;
+      var ink = state.linkGroups.get(link);
       if (ink) ink.classList.toggle('sIFR-hover', on);
     }
-    state.alternate.addEventListener('focusin', function (event) { toggle(event, true); });
-    state.alternate.addEventListener('focusout', function (event) { toggle(event, false); });
+    document.addEventListener('mouseover', function (event) { hover(event, true); }, true);
+    document.addEventListener('mouseout', function (event) { hover(event, false); }, true);
+    document.addEventListener('focusin', function (event) { focus(event, true); }, true);
+    document.addEventListener('focusout', function (event) { focus(event, false); }, true);
   }
 
   // Redrawing when an element's width changes: one observer for the page.
@@ -1719,7 +1787,7 @@
       } else {
         if (!element.sIFRState) {
           adopt(element).originalHeight = item.facts.height;
-          listenForFocus(element);
+          listenForHoverAndFocus();
         }
         showDrawing(element, outcome.drawing);
         element.classList.add('sIFR-replaced');
