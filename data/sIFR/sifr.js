@@ -349,10 +349,10 @@
       font.leading = r.s16();
       for (i = 0; i < count; i++) glyphs[i].advance = r.s16();
       for (i = 0; i < count; i++) {
-        // Bounds are skipped: the outlines give better ones.
-        var rect = new BitReader(bytes, r.pos, end);
-        rect.ub(rect.ub(5) * 4);
-        r.pos = rect.bytePos();
+        // Bounds are skipped: the outlines give better ones. A RECT is 5
+        // bits of field size, then four fields of that size.
+        var fieldBits = bytes[r.pos] >> 3;
+        r.skip(Math.ceil((5 + fieldBits * 4) / 8));
       }
       var pairs = r.u16();
       for (i = 0; i < pairs; i++) {
@@ -1808,21 +1808,33 @@
   }
 
   // While the page waits for a movie, the elements of the movies already
-  // read are built when the browser has nothing else to do, a few at a
-  // time: a movie that arrives meanwhile is read first (the last one to
-  // arrive is what the page waits for). What is left is built when it comes.
-  var PREPARE_SLICE = 4;
+  // read are built a few at a time, each few in a task of its own: a movie
+  // that arrives meanwhile is read between two tasks (the last one to arrive
+  // is what the page waits for). What is left is built when it comes. The
+  // tasks follow one another at once: waiting for the browser to be idle
+  // left most of the wait unused, as reading the movies kept it busy.
+  var PREPARE_SLICE = 3;
   var preparing = false;
+  var nextTask = null;
 
-  function whenIdle(callback) {
-    if (global.requestIdleCallback) global.requestIdleCallback(callback, { timeout: 50 });
+  function soon(callback) {
+    if (!nextTask && global.MessageChannel) {
+      var channel = new global.MessageChannel();
+      var callbacks = [];
+      channel.port1.onmessage = function () { callbacks.shift()(); };
+      nextTask = function (next) {
+        callbacks.push(next);
+        channel.port2.postMessage(0);
+      };
+    }
+    if (nextTask) nextTask(callback);
     else global.setTimeout(callback, 0);
   }
 
   function prepareWhileWaiting() {
     if (preparing) return;
     preparing = true;
-    whenIdle(function () {
+    soon(function () {
       preparing = false;
       if (!hiding) return;  // drawn as each movie comes
       var todo = queue.filter(function (item) { return item.job.settled && !item.job.error && !item.outcome; });
