@@ -1209,7 +1209,17 @@
 
   // ---- Drawing -------------------------------------------------------------------------
 
-  var elementCount = 0;
+  // Filters are shared: every drawing of a replace call whose filter region
+  // (rounded out to FILTER_GRID pixels) is the same uses one set of filter
+  // elements, kept in one hidden <svg> of the kit's own (filterDefs). A
+  // page of many elements in few styles then holds few filters instead of
+  // a dozen filter steps per element, for the browser to parse, style and
+  // lay out. The rounding keeps the area each filter paints (its cost)
+  // within a few pixels of the ink.
+  var FILTER_GRID = 8;
+  var filterCount = 0;
+  var sharedFilters = {};  // job number and region -> the filter ids, first to last
+  var filterDefs = null;   // the <svg> holding them
 
   function computedStyle(element) {
     return global.getComputedStyle ? global.getComputedStyle(element) : {};
@@ -1331,19 +1341,31 @@
     // the ink and what the filters add around it, not the whole width:
     // painting a filter costs by its area.
     var holder = svg;
+    var newFilters = null;  // markup of the filters this drawing is the first to use
     if (job.filters.length && inkRight > inkLeft) {
-      var defs = el('defs', {}, svg);
       var reach = 0;
       job.filters.forEach(function (f) { reach += filterReach(f); });
       reach += size / 4;  // glyphs reaching past their advance, slanted ones
-      var region = { x: fixed(inkLeft - reach), y: fixed(-reach),
-                     width: fixed(inkRight - inkLeft + 2 * reach), height: fixed(height + 2 * reach) };
-      var id = ++elementCount;
-      for (var fi = job.filters.length - 1; fi >= 0; fi--) {
-        var filterId = 'sIFR-filter-' + id + '-' + fi;
-        buildFilter(defs, filterId, job.filters[fi], region);
-        holder = el('g', { filter: 'url(#' + filterId + ')', 'class': 'sIFR-filter' }, holder);
+      var left = Math.floor((inkLeft - reach) / FILTER_GRID) * FILTER_GRID;
+      var top = -Math.ceil(reach / FILTER_GRID) * FILTER_GRID;
+      var region = { x: left, y: top,
+                     width: Math.ceil((inkRight + reach) / FILTER_GRID) * FILTER_GRID - left,
+                     height: Math.ceil((height + reach) / FILTER_GRID) * FILTER_GRID - top };
+      var key = job.number + ' ' + region.x + ' ' + region.y + ' ' + region.width + ' ' + region.height;
+      var ids = sharedFilters[key];
+      if (!ids) {
+        ids = sharedFilters[key] = [];
+        newFilters = [];
+        var id = ++filterCount;
+        job.filters.forEach(function (f, fi) {
+          ids.push('sIFR-filter-' + id + '-' + fi);
+          var holderOfOne = el('defs', {});
+          buildFilter(holderOfOne, ids[fi], f, region);
+          newFilters.push(markup(holderOfOne.children[0]));
+        });
       }
+      for (var fi = ids.length - 1; fi >= 0; fi--)
+        holder = el('g', { filter: 'url(#' + ids[fi] + ')', 'class': 'sIFR-filter' }, holder);
     }
 
     var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor', style: 'color:' + textColour }, holder);
@@ -1457,7 +1479,7 @@
       });
     });
     copies.forEach(function (text) { svg.children.push(text); });
-    return { markup: markup(svg), width: width, links: links };
+    return { markup: markup(svg), width: width, links: links, filters: newFilters };
   }
 
   // The path data of a line's glyphs ({drawing, origin} in font units from
@@ -1657,9 +1679,27 @@
   function makeSvgs(outcomes) {
     var built = outcomes.filter(function (outcome) { return outcome.drawing; });
     if (!built.length) return;
+    var filters = [];
+    built.forEach(function (outcome) {
+      if (outcome.drawing.filters) filters.push.apply(filters, outcome.drawing.filters);
+    });
     var template = document.createElement('template');
-    template.innerHTML = built.map(function (outcome) { return outcome.drawing.markup; }).join('');
+    template.innerHTML = built.map(function (outcome) { return outcome.drawing.markup; }).join('') +
+        (filters.length ? '<svg xmlns="' + SVG_NS + '"><defs>' + filters.join('') + '</defs></svg>' : '');
     var svgs = Array.prototype.slice.call(template.content.children);  // moved out one by one
+    if (filters.length) {
+      var defs = svgs.pop().firstChild;
+      if (!filterDefs) {
+        filterDefs = document.createElementNS(SVG_NS, 'svg');
+        filterDefs.setAttribute('class', 'sIFR-filters');
+        filterDefs.setAttribute('aria-hidden', 'true');
+        filterDefs.setAttribute('focusable', 'false');
+        // Not display:none: some engines then drop the filters inside.
+        filterDefs.setAttribute('style', 'position:absolute;width:0;height:0;overflow:hidden');
+        filterDefs.appendChild(document.createElementNS(SVG_NS, 'defs'));
+      }
+      while (defs.firstChild) filterDefs.firstChild.appendChild(defs.firstChild);
+    }
     built.forEach(function (outcome, index) {
       var drawing = outcome.drawing;
       drawing.svg = svgs[index];
@@ -1774,6 +1814,7 @@
   // prepared yet, then puts all in.
   function drawBatch(items, redraw) {
     prepare(items.filter(function (item) { return !item.outcome; }));
+    if (filterDefs && !filterDefs.parentNode) (document.body || document.documentElement).appendChild(filterDefs);
     items.forEach(function (item) {
       var element = item.element;
       var outcome = item.outcome;
@@ -1943,6 +1984,8 @@
     });
   }
 
+  var jobCount = 0;
+
   function newJob(font, options) {
     var rules = parseRules(options.css);
     return {
@@ -1952,6 +1995,7 @@
       look: readLook(rules),
       family: genericFamily(fontNameOf(font.src)),
       filters: readFilters(options.filters),
+      number: ++jobCount,
       movie: null,
       result: null,
       error: null,
