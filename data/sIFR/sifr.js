@@ -396,7 +396,13 @@
     if (!this.shape) this.shape = parseGlyphShape(this.bytes, this.start, this.end);
     return this.shape;
   };
-  Object.defineProperty(Glyph.prototype, 'edges', { get: function () { return this.outline().edges; } });
+  Object.defineProperty(Glyph.prototype, 'edges', {
+    get: function () {
+      var shape = this.outline();
+      if (!shape.edges) shape.edges = absoluteEdges(shape.drawing);
+      return shape.edges;
+    }
+  });
   Object.defineProperty(Glyph.prototype, 'box', { get: function () { return this.outline().box; } });
   Object.defineProperty(Glyph.prototype, 'fillRule', { get: function () { return this.outline().fillRule; } });
   // The outline as absolute SVG path data ("M0 0L10 0Q...").
@@ -465,7 +471,8 @@
     return out;
   }
 
-  // One glyph outline from a SHAPE record: {edges, box, fillRule, drawing}.
+  // One glyph outline from a SHAPE record: {box, fillRule, drawing}; its
+  // edges are worked out from the drawing when asked for.
   // The record's edges are relative already: the drawing keeps them as they
   // are read, in the same pass.
   function parseGlyphShape(bytes, start, end) {
@@ -473,7 +480,6 @@
     var fillBits = br.ub(4);
     var lineBits = br.ub(4);
     var x = 0, y = 0;
-    var edges = [];
     var moved = false;
     var box = null;
     var first = null;  // the first point, where the drawing starts
@@ -523,7 +529,6 @@
           var bits = br.ub(5);
           var mx = br.sb(bits);
           var my = br.sb(bits);
-          edges.push(MOVE, mx, my);
           moved = true;
           startContour(mx, my);
           x = mx;
@@ -535,7 +540,6 @@
         continue;
       }
       if (!moved) {
-        edges.push(MOVE, 0, 0);
         moved = true;
         point(0, 0);
         startContour(0, 0);
@@ -555,7 +559,6 @@
         edgeTo(x, y, x + dx, y + dy);
         x += dx;
         y += dy;
-        edges.push(LINE, x, y);
         point(x, y);
         // A repeated command letter may be left out.
         ops += 'l';
@@ -568,7 +571,6 @@
         var ax = cx + adx, ay = cy + ady;
         edgeTo(x, y, cx, cy);
         edgeTo(cx, cy, ax, ay);
-        edges.push(CURVE, cx, cy, ax, ay);
         point(cx, cy);
         point(ax, ay);
         ops += 'q';
@@ -581,7 +583,31 @@
     var drawing = first ? { empty: false, x: first[0], y: first[1], endX: x, endY: y,
                             ops: ops, numbers: numbers, step: step || 1, restBy: {} }
                         : { empty: true };
-    return { edges: edges, box: box, fillRule: fillRule(contours), drawing: drawing };
+    return { edges: null, box: box, fillRule: fillRule(contours), drawing: drawing };
+  }
+
+  // The edges of a drawing as absolute numbers (see Glyph), for tools: the
+  // kit itself draws from the relative data.
+  function absoluteEdges(drawing) {
+    if (drawing.empty) return [];
+    var x = drawing.x, y = drawing.y;
+    var edges = [MOVE, x, y];
+    var ops = drawing.ops, numbers = drawing.numbers;
+    for (var i = 0, at = 0; i < ops.length; i++) {
+      var op = ops.charAt(i);
+      if (op === 'q') {
+        edges.push(CURVE, x + numbers[at], y + numbers[at + 1], x + numbers[at + 2], y + numbers[at + 3]);
+        x += numbers[at + 2];
+        y += numbers[at + 3];
+        at += 4;
+      } else {
+        x += numbers[at];
+        y += numbers[at + 1];
+        edges.push(op === 'm' ? MOVE : LINE, x, y);
+        at += 2;
+      }
+    }
+    return edges;
   }
 
   // Outer contours and holes turning opposite ways (as font tools write them)
