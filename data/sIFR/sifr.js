@@ -1442,7 +1442,10 @@
                        width: fixed(w), height: fixed(ascent + descent),
                        fill: 'transparent', 'class': 'sIFR-hit' }, segment.group);
         }
-        if (w > 0 && (segment.run.link || look.underline)) {
+        // A link's underline shows by the svg's classes, plain, under the
+        // pointer, or both; a style that never shows it has none.
+        var linkLine = segment.run.link && (look.linkUnderline || look.hoverUnderline);
+        if (w > 0 && (linkLine || (!segment.run.link && look.underline))) {
           el('rect', { x: fixed(segment.start), y: fixed(p.baseline + underlineOffset),
                        width: fixed(w), height: fixed(underlineThickness), fill: 'currentColor',
                        'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, segment.group);
@@ -1491,7 +1494,9 @@
       if (p.line.hard) copy = null;
       Object.keys(paths).forEach(function (key) {
         var path = paths[key];
-        var step = path.step;
+        // Glyph origins are rounded to the step: it is kept to 1/32 pixel,
+        // so that no glyph moves by more than 1/64 pixel.
+        var step = largestDivisor(path.step, path.font.unitsPerEm / size / 32);
         var transform = 'translate(' + fixed(path.x) + ' ' + fixed(p.baseline) + ') scale(' +
             (size * step / path.font.unitsPerEm).toPrecision(6) + ')';
         if (path.fakeItalic) transform += ' skewX(-12)';
@@ -1508,11 +1513,17 @@
     return { markup: markup(svg), width: width, links: links, filters: newFilters };
   }
 
+  // The largest divisor of `n` that is at most `limit` (1 at least).
+  function largestDivisor(n, limit) {
+    for (var d = Math.min(n, Math.floor(limit)); d > 1; d--) {
+      if (n % d === 0) return d;
+    }
+    return 1;
+  }
+
   // The path data of a line's glyphs ({drawing, origin} in font units from
   // the path's start), in units of `step`: each glyph starts with a relative
-  // move from where the previous one ended, its origin rounded to the step
-  // (at most half a step off, a hundredth of a pixel for steps of 10 units
-  // at 40 pixels).
+  // move from where the previous one ended, its origin rounded to the step.
   function joinGlyphs(glyphs, step) {
     var d = '', penX = 0, penY = 0;
     for (var i = 0; i < glyphs.length; i++) {
