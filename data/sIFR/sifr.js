@@ -449,11 +449,6 @@
     return a;
   }
 
-  // A number of relative path data: negative numbers need no separator.
-  function pathNumber(n) {
-    return n < 0 ? String(n) : ' ' + n;
-  }
-
   // The relative path data of a drawing (after its first point) with every
   // number divided by `step`, a divisor of the drawing's own step, so the
   // numbers stay whole. Movies converted from TrueType fonts keep their
@@ -463,17 +458,22 @@
     var cached = drawing.restBy[step];
     if (cached !== undefined) return cached;
     var ops = drawing.ops, numbers = drawing.numbers;
-    var out = '', lastOp = '', at = 0;
+    // Separators and numbers go into one list, joined once: no string for
+    // every piece on the way.
+    var parts = [], lastOp = '', at = 0;
     for (var i = 0; i < ops.length; i++) {
       var op = ops.charAt(i);
-      var count = op === 'q' ? 4 : 2;
+      var end = at + (op === 'q' ? 4 : 2);
+      var n = numbers[at] / step;
       // A repeated line or curve letter may be left out.
-      if (op === lastOp && op !== 'm') out += pathNumber(numbers[at] / step);
-      else out += op + (numbers[at] / step);
-      for (var k = 1; k < count; k++) out += pathNumber(numbers[at + k] / step);
-      at += count;
+      parts.push(op === lastOp && op !== 'm' ? (n < 0 ? '' : ' ') : op, n);
+      for (at++; at < end; at++) {
+        n = numbers[at] / step;
+        parts.push(n < 0 ? '' : ' ', n);
+      }
       lastOp = op;
     }
+    var out = parts.join('');
     drawing.restBy[step] = out;
     return out;
   }
