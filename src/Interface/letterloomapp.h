@@ -26,7 +26,8 @@ class LetterloomApp : public wxApp {
   // path (data archive, fonts, effects) resolves against it. Returns it.
   static wxString ChangeToProgramFolder();
   // The splash window with the archive's splash image, or nullptr when the
-  // image cannot be loaded.
+  // image cannot be loaded or the splash was closed (a click, a key) while it
+  // was painting.
   static wxSplashScreen* ShowSplash();
   // What main() read from the command line; OnInit acts on it.
   static void SetStartOptions(const StartOptions& options);
