@@ -549,14 +549,15 @@ bool LetterloomMainFrame::Show(bool show) {
 void LetterloomMainFrame::EnsureEffectGroups() {
   if (m_effectGroupsBuilt) return;
   TRACE_ENTRY();
-  m_effectsWindow->Freeze();
+  // No Freeze here: controls realized while their parent is frozen would
+  // leave the whole window's drawing frozen after the Thaw. Nothing paints
+  // before this returns anyway.
   BuildEffectGroups();
   FontProperties style;
   CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
   UpdateEffectControls(style);
   m_effectsWindow->GetSizer()->Layout();
   m_effectsWindow->FitInside();
-  m_effectsWindow->Thaw();
   TRACE_RETURN_VOID();
 }
 

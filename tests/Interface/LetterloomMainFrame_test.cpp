@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -11,6 +12,8 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/htmllbox.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -314,6 +317,34 @@ TEST_F(MainFrameTest, EffectGroupsMadeAfterShowingMoveNothingAndEndAsIfMadeAtOnc
   }
   EXPECT_FALSE(frame->IsFilterGroupOpen(Frame::kBevelGroup));
   EXPECT_FALSE(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->IsShown());
+
+  // And the window still draws: the groups and the preview are painted.
+  int paints = 0;
+  wxWindow* column = wxWindow::FindWindowById(Frame::ID_EFFECTS_SCROLLEDWINDOW, frame);
+  ASSERT_NE(column, nullptr);
+  column->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  column->Refresh();
+  EXPECT_TRUE(PumpUntil([&paints] { return paints > 0; }, 3000))
+      << "the effect column is not drawn again after its groups were made";
+  // On the screen, the column shows more than its background.
+  frame->Raise();
+  PumpUntil([] { return false; }, 500);
+  const wxRect onScreen = column->GetScreenRect();
+  wxBitmap grab(onScreen.GetSize());
+  {
+    wxScreenDC screen;
+    wxMemoryDC copy(grab);
+    copy.Blit(0, 0, onScreen.width, onScreen.height, &screen, onScreen.x, onScreen.y);
+  }
+  const wxImage image = grab.ConvertToImage();
+  std::set<unsigned long> colours;
+  for (int y = 0; y < image.GetHeight(); y += 2)
+    for (int x = 0; x < image.GetWidth(); x += 2)
+      colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
+  EXPECT_GT(colours.size(), 20u) << "the effect column shows no groups on the screen";
 }
 
 // What the core changed before the groups were made shows in them, and a
