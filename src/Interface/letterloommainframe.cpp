@@ -538,7 +538,8 @@ void LetterloomMainFrame::CreateControls() {
 
 bool LetterloomMainFrame::Show(bool show) {
   const bool changed = wxFrame::Show(show);
-  // After the events already waiting, the first paint among them.
+  // Made once the events already waiting are handled, the window's first
+  // paint among them.
   if (show && !m_effectGroupsBuilt && !m_effectGroupsScheduled) {
     m_effectGroupsScheduled = true;
     CallAfter(&LetterloomMainFrame::EnsureEffectGroups);
