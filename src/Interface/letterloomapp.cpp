@@ -48,7 +48,7 @@ bool LetterloomApp::OnInit() {
   m_coreStarted = true;
 
   wxSize visibleSize;
-  m_mainFrame = CreateMainWindow(&visibleSize);
+  m_mainFrame = CreateMainWindow(&visibleSize, LetterloomMainFrame::EffectGroups::BuildAfterShow);
   m_mainFrame->Show(true);
   KeepSizeVisible(*m_mainFrame, visibleSize);
   SetTopWindow(m_mainFrame);
@@ -134,9 +134,10 @@ wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
   return splash;
 }
 
-LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize) {
+LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize,
+                                                     LetterloomMainFrame::EffectGroups effectGroups) {
   TRACE_ENTRY();
-  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768));
+  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768), effectGroups);
   const wxSize size = ApplyStoredGeometry(*frame);
   if (visibleSize) *visibleSize = size;
   TRACE_RETURN_CODE(0, wxString());

@@ -7,9 +7,9 @@
 #include <wx/app.h>
 
 #include "Interface/StartOptions.h"
+#include "Interface/letterloommainframe.h"
 
 class CDailytipDialog;
-class LetterloomMainFrame;
 class wxWindow;
 class wxSplashScreen;
 class wxTopLevelWindow;
@@ -36,8 +36,11 @@ class LetterloomApp : public wxApp {
   // thread of its own: neither waits for the other. Returns the splash once
   // both are done.
   static wxSplashScreen* ShowSplashWhileCoreStarts();
-  // Creates the main window and gives it its stored size and position.
-  static LetterloomMainFrame* CreateMainWindow(wxSize* visibleSize = nullptr);
+  // Creates the main window and gives it its stored size and position; the
+  // start lets it make its effect groups once it shows.
+  static LetterloomMainFrame* CreateMainWindow(
+      wxSize* visibleSize = nullptr,
+      LetterloomMainFrame::EffectGroups effectGroups = LetterloomMainFrame::EffectGroups::BuildNow);
   // The first start's size: 1024 x 768, wider when the toolbar needs it.
   static wxSize FirstStartSize(wxTopLevelWindow& window);
   // Stored size (default: the first start's size) and position (per mille
