@@ -146,15 +146,25 @@
     this.endBit = end * 8;
   }
   BitReader.prototype.ub = function (count) {
-    if (this.bit + count > this.endBit) fail('bit field ends early');
-    var value = 0;
+    var bit = this.bit;
+    if (bit + count > this.endBit) fail('bit field ends early');
     var bytes = this.bytes;
+    var at = bit >> 3;
+    this.bit = bit + count;
+    // Up to 24 bits lie within the four bytes from the current one: one
+    // 32-bit word, shifted, with no loop. Near the end, byte by byte.
+    if (count <= 24 && at + 3 < bytes.length) {
+      if (count === 0) return 0;
+      var word = (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+      return (word << (bit & 7)) >>> (32 - count);
+    }
+    var value = 0;
     while (count > 0) {
-      var left = 8 - (this.bit & 7);  // bits left in the current byte
+      var left = 8 - (bit & 7);  // bits left in the current byte
       var take = left < count ? left : count;
-      var bits = (bytes[this.bit >> 3] >> (left - take)) & ((1 << take) - 1);
+      var bits = (bytes[bit >> 3] >> (left - take)) & ((1 << take) - 1);
       value = value * (1 << take) + bits;
-      this.bit += take;
+      bit += take;
       count -= take;
     }
     return value;
@@ -162,7 +172,8 @@
   BitReader.prototype.sb = function (count) {
     if (count === 0) return 0;
     var value = this.ub(count);
-    var top = Math.pow(2, count - 1);
+    if (count === 32) return value | 0;
+    var top = 1 << (count - 1);
     return value >= top ? value - top * 2 : value;
   };
   BitReader.prototype.bytePos = function () {
@@ -383,7 +394,11 @@
   // movie's SHAPE record when first needed (a page draws few of a movie's
   // glyphs, in one or two of its styles). The outline is its edges as
   // numbers (MOVE x y, LINE x y, CURVE cx cy x y, absolute, in font units,
-  // y down), its box, its fill rule and its drawing (see glyphDrawing).
+  // y down), its box, its fill rule and its drawing: its first point, the
+  // rest as relative path data, where the pen ends, all from the glyph's
+  // origin, and `step`, the largest number that divides every coordinate.
+  // Glyphs of a line are joined into one path by a relative move from one
+  // to the next.
   function Glyph(bytes, start, end) {
     this.bytes = bytes;
     this.start = start;
@@ -423,14 +438,6 @@
     }
   });
 
-  // The outline for drawing: its first point, the rest as relative path data,
-  // where the pen ends, all from the glyph's origin, and `step`, the largest
-  // number that divides every coordinate. Glyphs of a line are joined into
-  // one path by a relative move from one to the next.
-  function glyphDrawing(glyph) {
-    return glyph.outline().drawing;
-  }
-
   function gcd(a, b) {
     a = Math.abs(a);
     b = Math.abs(b);
@@ -442,11 +449,6 @@
     return a;
   }
 
-  // A number of relative path data: negative numbers need no separator.
-  function pathNumber(n) {
-    return n < 0 ? String(n) : ' ' + n;
-  }
-
   // The relative path data of a drawing (after its first point) with every
   // number divided by `step`, a divisor of the drawing's own step, so the
   // numbers stay whole. Movies converted from TrueType fonts keep their
@@ -456,17 +458,22 @@
     var cached = drawing.restBy[step];
     if (cached !== undefined) return cached;
     var ops = drawing.ops, numbers = drawing.numbers;
-    var out = '', lastOp = '', at = 0;
+    // Separators and numbers go into one list, joined once: no string for
+    // every piece on the way.
+    var parts = [], lastOp = '', at = 0;
     for (var i = 0; i < ops.length; i++) {
       var op = ops.charAt(i);
-      var count = op === 'q' ? 4 : 2;
+      var end = at + (op === 'q' ? 4 : 2);
+      var n = numbers[at] / step;
       // A repeated line or curve letter may be left out.
-      if (op === lastOp && op !== 'm') out += pathNumber(numbers[at] / step);
-      else out += op + (numbers[at] / step);
-      for (var k = 1; k < count; k++) out += pathNumber(numbers[at + k] / step);
-      at += count;
+      parts.push(op === lastOp && op !== 'm' ? (n < 0 ? '' : ' ') : op, n);
+      for (at++; at < end; at++) {
+        n = numbers[at] / step;
+        parts.push(n < 0 ? '' : ' ', n);
+      }
       lastOp = op;
     }
+    var out = parts.join('');
     drawing.restBy[step] = out;
     return out;
   }
@@ -503,23 +510,26 @@
         step = gcd(gcd(step, px - x), py - y);
       }
     }
+    // An edge's share of its contour's signed area, and its end in the
+    // contour's box and the glyph's.
     function edgeTo(fromX, fromY, toX, toY) {
       contour.area += fromX * toY - toX * fromY;
       var b = contour.box;
       if (toX < b[0]) b[0] = toX;
+      else if (toX > b[2]) b[2] = toX;
       if (toY < b[1]) b[1] = toY;
-      if (toX > b[2]) b[2] = toX;
-      if (toY > b[3]) b[3] = toY;
-    }
-    function point(px, py) {
-      if (!box) box = [px, py, px, py];
-      else {
-        if (px < box[0]) box[0] = px;
-        if (py < box[1]) box[1] = py;
-        if (px > box[2]) box[2] = px;
-        if (py > box[3]) box[3] = py;
+      else if (toY > b[3]) b[3] = toY;
+      if (!box) {
+        box = [toX, toY, toX, toY];
+        return;
       }
+      if (toX < box[0]) box[0] = toX;
+      else if (toX > box[2]) box[2] = toX;
+      if (toY < box[1]) box[1] = toY;
+      else if (toY > box[3]) box[3] = toY;
     }
+    // Few calls per edge: outlines are thousands of edges, read on first
+    // use, before the interpreter has made this code fast.
     for (;;) {
       if (br.ub(1) === 0) {
         var flags = br.ub(5);
@@ -541,12 +551,12 @@
       }
       if (!moved) {
         moved = true;
-        point(0, 0);
+        box = [0, 0, 0, 0];
         startContour(0, 0);
       }
-      var straight = br.ub(1);
-      var n = br.ub(4) + 2;
-      if (straight) {
+      var head = br.ub(5);  // straight or curved, then the fields' size
+      var n = (head & 15) + 2;
+      if (head & 16) {
         var dx = 0, dy = 0;
         if (br.ub(1)) {
           dx = br.sb(n);
@@ -559,11 +569,9 @@
         edgeTo(x, y, x + dx, y + dy);
         x += dx;
         y += dy;
-        point(x, y);
-        // A repeated command letter may be left out.
         ops += 'l';
         numbers.push(dx, dy);
-        step = gcd(gcd(step, dx), dy);
+        if (step === 0 || dx % step || dy % step) step = gcd(gcd(step, dx), dy);
       } else {
         var cdx = br.sb(n), cdy = br.sb(n);
         var adx = br.sb(n), ady = br.sb(n);
@@ -571,11 +579,10 @@
         var ax = cx + adx, ay = cy + ady;
         edgeTo(x, y, cx, cy);
         edgeTo(cx, cy, ax, ay);
-        point(cx, cy);
-        point(ax, ay);
         ops += 'q';
         numbers.push(cdx, cdy, cdx + adx, cdy + ady);
-        step = gcd(gcd(gcd(step, cdx), cdy), gcd(adx, ady));
+        if (step === 0 || cdx % step || cdy % step || adx % step || ady % step)
+          step = gcd(gcd(gcd(step, cdx), cdy), gcd(adx, ady));
         x = ax;
         y = ay;
       }
@@ -1150,9 +1157,9 @@
         for (var i = 0; i < drawn.length; i++) {
           var code = drawn.charCodeAt(i);
           if (code >= 0xd800 && code <= 0xdfff) continue;  // outside the code table's reach
-          var index = font.codes.has(code) ? font.codes.get(code) : -1;
-          if (index < 0 && code === 0xa0 && font.codes.has(32)) index = font.codes.get(32);
-          var glyph = index >= 0 ? font.glyphs[index] : null;
+          var index = font.codes.get(code);
+          if (index === undefined && code === 0xa0) index = font.codes.get(32);
+          var glyph = index !== undefined ? font.glyphs[index] : null;
           var advance = glyph ? glyph.advance : (code === 32 ? font.unitsPerEm / 4 : font.unitsPerEm / 2);
           if (prev && prev.font === font) {
             var k = font.kerning.get(prev.code * 65536 + code);
@@ -1433,6 +1440,7 @@
       var x = p.x;
       var segment = null;
       var paths = {};
+      var lastPath = null;
       var lastLine = lineIndex === placed.length - 1;
       function closeSegment() {
         if (!segment) return;
@@ -1470,17 +1478,24 @@
           closeSegment();
           segment = { group: group, start: x, end: x, text: '', run: item.run, closesLine: false };
         }
-        var drawing = item.glyph ? glyphDrawing(item.glyph) : null;
+        var shape = item.glyph ? item.glyph.outline() : null;
+        var drawing = shape ? shape.drawing : null;
         if (drawing && !drawing.empty) {
           // One path per line, link and font style: the glyphs are joined
-          // with relative moves, in the units of their font.
-          var key = links.indexOf(item.run.link) + ':' + item.font.index + ':' + item.glyph.fillRule +
-              (item.fakeBold ? ':b' : '') + (item.fakeItalic ? ':i' : '');
-          var path = paths[key];
-          if (!path) {
-            path = paths[key] = { group: group, font: item.font, rule: item.glyph.fillRule,
-                                  fakeBold: item.fakeBold, fakeItalic: item.fakeItalic,
-                                  x: x, glyphs: [], step: 0 };
+          // with relative moves, in the units of their font. Most glyphs
+          // go where the one before went.
+          var path = lastPath;
+          if (!path || path.group !== group || path.font !== item.font || path.rule !== shape.fillRule ||
+              path.fakeBold !== item.fakeBold || path.fakeItalic !== item.fakeItalic) {
+            var key = links.indexOf(item.run.link) + ':' + item.font.index + ':' + shape.fillRule +
+                (item.fakeBold ? ':b' : '') + (item.fakeItalic ? ':i' : '');
+            path = paths[key];
+            if (!path) {
+              path = paths[key] = { group: group, font: item.font, rule: shape.fillRule,
+                                    fakeBold: item.fakeBold, fakeItalic: item.fakeItalic,
+                                    x: x, glyphs: [], step: 0 };
+            }
+            lastPath = path;
           }
           path.glyphs.push({ drawing: drawing, origin: (x - path.x) * item.font.unitsPerEm / size });
           path.step = gcd(path.step, drawing.step);
