@@ -5,6 +5,7 @@
 // are, and a wxString is converted once, on its own.
 #include <wx/string.h>
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 
@@ -25,6 +26,12 @@ class Utf8Text {
   }
   Utf8Text& operator<<(const Utf8Text& other) {
     m_bytes += other.m_bytes;
+    return *this;
+  }
+  // In decimal, as "%d" writes it.
+  Utf8Text& operator<<(int value) {
+    char digits[16];
+    m_bytes.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     return *this;
   }
   // As its utf8_str(), ASCII without a detour.
