@@ -200,10 +200,11 @@ CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
   return layout;
 }
 
-void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded) {
+void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded,
+                                MovieStamps& copied) {
   const wxString fontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
   // Tags in one font share one copy.
-  std::set<wxString> copied;
+  std::set<wxString> done;
   for (const auto& entry : m_tagStyles) {
     if (!IsProjectTag(entry)) {
       TRACE_MSG(TS_WARNING, "Empty string found in map");
@@ -213,10 +214,13 @@ void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, 
     if (!writer.MakeFolder(fontsFolder)) return;
 
     const wxString movie = SifrCode::FontMovieFileName(entry.second);
-    if (!copied.insert(movie).second) continue;
+    if (!done.insert(movie).second) continue;
     wxString source;
     FindInstalledFont(entry.second.foundry, entry.second.font, source);
-    if (writer.Copy(source, fontsFolder + movie) == FolderWriter::CopyResult::kSourceMissing)
+    FolderWriter::SourceStamp stamp;
+    const FolderWriter::CopyResult result = writer.Copy(source, fontsFolder + movie, &stamp);
+    if (result == FolderWriter::CopyResult::kCopied) copied[source] = stamp;
+    if (result == FolderWriter::CopyResult::kSourceMissing)
       TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " +
                                 writer.FullPath(fontsFolder + movie));
     if (embedded || source.empty()) continue;
@@ -304,7 +308,8 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   for (const wxString& file : m_supportFiles)
     writer.Copy(Platform::JoinPath(kSupportFolder, file), layout.relativeDataFolder + file);
 
-  CopyFonts(writer, layout, embedded);
+  MovieStamps movies;
+  CopyFonts(writer, layout, embedded, movies);
 
   // One buffer for every generated text, written as the UTF-8 it is made in.
   Utf8Text text;
@@ -318,7 +323,7 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
                          text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
 
-  WriteWebFonts(writer, layout, embedded, text);
+  WriteWebFonts(writer, layout, embedded, text, movies);
 
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.

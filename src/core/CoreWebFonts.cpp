@@ -110,7 +110,8 @@ wxString Number(double value) {
 }  // namespace
 
 std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
-    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag) {
+    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag,
+    const MovieStamps* seen) {
   std::vector<WebFontMovie> movies;
   std::set<wxString> families, stems;
   movieOfTag.clear();
@@ -128,7 +129,9 @@ std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
       if (families.count(family) && !style.foundry.empty()) family += " (" + style.foundry + ")";
       movie.family = Unique(family, " ", families);
       movie.stem = Unique(FileStem(SifrCode::FontMovieFileName(style)), "_", stems);
-      movie.fonts = m_webFontCache.Get(path, woff2, movie.error);
+      const auto stamp = seen ? seen->find(path) : MovieStamps::const_iterator();
+      movie.fonts = m_webFontCache.Get(path, woff2, movie.error,
+                                       seen && stamp != seen->end() ? &stamp->second : nullptr);
       if (movie.fonts)
         for (const FontMovie::WebFont& font : *movie.fonts)
           movie.files.push_back(SifrCode::kWebFontsFolder + FontMovie::WebFontFileStem(movie.stem, font));
@@ -259,9 +262,9 @@ void CLetterloomCore::AppendCssSamplePage(Utf8Text& text, bool embedded) const {
 }
 
 void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
-                                   bool embedded, Utf8Text& text) {
+                                   bool embedded, Utf8Text& text, const MovieStamps& copied) {
   std::map<wxString, std::size_t> movieOfTag;
-  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
+  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag, &copied);
   for (const WebFontMovie& movie : movies) {
     if (!movie.fonts) {
       TRACE_MSG(TS_ERROR, "Unable to make web fonts of " + movie.path + ": " + movie.error);
