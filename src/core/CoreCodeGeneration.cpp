@@ -24,8 +24,9 @@ using ValueText::ColourAscii;
 using ValueText::FromReal;
 
 wxString SifrCode::FontMovieFileName(const FontProperties& style) {
-  wxString name = style.foundry + "___" + style.font + ".swf";
-  name.Replace(" ", "_");
+  // Wide literals: asked for by every preview rewrite, more than once.
+  wxString name = style.foundry + wxS("___") + style.font + wxS(".swf");
+  name.Replace(wxS(" "), wxS("_"));
   return name;
 }
 

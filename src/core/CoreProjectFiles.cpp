@@ -311,8 +311,10 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   MovieStamps movies;
   CopyFonts(writer, layout, embedded, movies);
 
-  // One buffer for every generated text, written as the UTF-8 it is made in.
+  // One buffer for every generated text, written as the UTF-8 it is made in,
+  // large enough for the usual page at once.
   Utf8Text text;
+  text.Reserve(16 * 1024);
   AppendCssCode(text, embedded);
   if (!writer.WriteBytes(layout.relativeDataFolder + layout.cssFileName, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");

@@ -38,6 +38,7 @@ class Utf8Text {
   Utf8Text& operator<<(const wxString& text);
 
   void Clear() { m_bytes.clear(); }
+  void Reserve(std::size_t size) { m_bytes.reserve(size); }
   bool Empty() const { return m_bytes.empty(); }
   std::size_t Size() const { return m_bytes.size(); }
   const char* Data() const { return m_bytes.data(); }
