@@ -75,7 +75,7 @@ TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& s
 }
 
 // The element a tag's rules apply to; the embedded preview shows every tag as h1.
-wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString("h1") : tag; }
+wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString(wxS("h1")) : tag; }
 
 // Elements whose content a browser does not show as text with links (raw
 // text, templates, the page's own frame): a sample line inside one would

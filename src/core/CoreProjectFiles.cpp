@@ -189,13 +189,13 @@ CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
           std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
     layout.inPreviewFolder = true;
     layout.projectName = embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem;
-    layout.baseFolder = m_previewFolder->Path() + "/";
+    layout.baseFolder = m_previewFolder->Path() + wxS("/");
   } else {
     // ".../name files/name.html" -> ".../name files" -> ".../name".
     const wxString named = page.BeforeLast('/').BeforeLast(' ');
-    layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + "/");
+    layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + wxS("/"));
     layout.projectName = named.AfterLast('/');
-    layout.baseFolder = named.BeforeLast('/') + "/";
+    layout.baseFolder = named.BeforeLast('/') + wxS("/");
   }
   return layout;
 }
@@ -351,7 +351,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
   layout.cssFileName = SifrCode::kCssFileName;
   layout.cssFile = layout.dataFolder + layout.cssFileName;
-  layout.samplePageName = layout.projectName + ".html";
+  layout.samplePageName = layout.projectName + wxS(".html");
   layout.samplePage = layout.filesFolder + layout.samplePageName;
   layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
 

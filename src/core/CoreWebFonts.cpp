@@ -176,7 +176,7 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
   for (const auto& [tag, style] : m_tagStyles) {
     const auto movie = movieOfTag.find(tag);
     if (movie == movieOfTag.end()) continue;
-    const wxString element = embedded ? wxString("h1") : tag;
+    const wxString element = embedded ? wxString(wxS("h1")) : tag;
     text << element << " {\n";
     const WebFontMovie& used = movies[movie->second];
     text << "\tfont-family: ";
