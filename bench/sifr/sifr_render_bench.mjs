@@ -32,6 +32,12 @@
 // functions by self time, and the thread time (CPU) of the browser's work
 // (script, style, layout, paint) on both pages.
 //
+// --against FILE also measures the same page drawn by another copy of the
+// kit (FILE, for instance main's sifr.js from `git show main:data/sIFR/sifr.js`),
+// loaded in turn with this one in the same browser, and gives the paired
+// ratio of the two: a change to the kit is judged by that ratio, which the
+// machine's load hardly moves, rather than by absolute times.
+//
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif, turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
 import fs from 'node:fs';
@@ -43,8 +49,11 @@ import { fontRecordFromTrueType } from '../../tests/sifr/lib/truetype.mjs';
 import * as swf from '../../tests/sifr/lib/swf.mjs';
 
 const args = process.argv.slice(2);
-const runs = Number(args.find((a) => /^\d+$/.test(a)) || 15);
+const runs = Number(args.find((a, i) => /^\d+$/.test(a) && args[i - 1] !== '--against') || 15);
 const profile = args.includes('--profile');
+const againstAt = args.indexOf('--against');
+const against = againstAt >= 0 ? args[againstAt + 1] : null;
+if (againstAt >= 0 && !(against && fs.existsSync(against))) throw new Error('--against needs a copy of sifr.js');
 
 const dejavu = '/usr/share/fonts/truetype/dejavu';
 const FONTS = [
@@ -72,6 +81,12 @@ const samplePage = path.basename(generated.page);
 const kitPage = path.join(folder, 'kit.html');
 fs.copyFileSync(generated.page, kitPage);
 widenPage({ page: kitPage }, FONTS.map((f) => f.tag), 20);
+// The same page drawn by the other kit.
+if (against) {
+  fs.copyFileSync(against, path.join(folder, 'letterloomdata', 'sifr-against.js'));
+  fs.writeFileSync(path.join(folder, 'against.html'), fs.readFileSync(kitPage, 'utf8')
+      .replace('letterloomdata/sifr.js', 'letterloomdata/sifr-against.js'));
+}
 const bodyHtml = /<body>[\s\S]*<\/body>/.exec(fs.readFileSync(kitPage, 'utf8'))[0];
 
 // The reference: the same fonts as TrueType files through @font-face.
@@ -143,6 +158,7 @@ async function open(file, { cdp } = {}) {
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const kitFromScript = [], kitFromNavigation = [], reference = [], ratios = [], shifts = [], sampleShifts = [];
 const phases = { movies: [], drawing: [], painting: [] };
+const other = { fromScript: [], ratios: [] };
 
 for (let i = 0; i < runs; i++) {
   const kit = await open('kit.html');
@@ -155,6 +171,14 @@ for (let i = 0; i < runs; i++) {
   await sample.context.close();
   if (sample.result.drawn !== FONTS.length) throw new Error(`only ${sample.result.drawn} sample elements drawn`);
   kitFromScript.push(kit.result.drawnAt - kit.result.startedAt);
+  if (against) {
+    const run = await open('against.html');
+    await run.context.close();
+    if (run.result.drawn !== 20) throw new Error(`only ${run.result.drawn} elements drawn by ${against}`);
+    const fromScript = run.result.drawnAt - run.result.startedAt;
+    other.fromScript.push(fromScript);
+    other.ratios.push(kitFromScript[kitFromScript.length - 1] / fromScript);
+  }
   if (kit.result.drawingAt) {  // a kit that tells when drawing began
     phases.movies.push(kit.result.drawingAt - kit.result.startedAt);
     phases.drawing.push(kit.result.doneAt - kit.result.drawingAt);
@@ -179,6 +203,11 @@ console.log(`  kit, navigation -> drawn:          ${ms(kitFromNavigation)}`);
 console.log(`  @font-face, navigation -> drawn:   ${ms(reference)}`);
 console.log(`  ratio kit / @font-face (paired):   median ${median(ratios).toFixed(2)} ` +
             `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)})`);
+if (against) {
+  console.log(`  other kit (${against}), script start -> drawn: ${ms(other.fromScript)}`);
+  console.log(`  ratio kit / other kit (paired):    median ${median(other.ratios).toFixed(2)} ` +
+              `(min ${Math.min(...other.ratios).toFixed(2)}, max ${Math.max(...other.ratios).toFixed(2)})`);
+}
 console.log(`  layout shift, 20-element page:     largest ${Math.max(...shifts).toFixed(4)}, median ${median(shifts).toFixed(4)}`);
 console.log(`  layout shift, project sample page: largest ${Math.max(...sampleShifts).toFixed(4)}, median ${median(sampleShifts).toFixed(4)}`);
 

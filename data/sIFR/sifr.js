@@ -349,10 +349,10 @@
       font.leading = r.s16();
       for (i = 0; i < count; i++) glyphs[i].advance = r.s16();
       for (i = 0; i < count; i++) {
-        // Bounds are skipped: the outlines give better ones.
-        var rect = new BitReader(bytes, r.pos, end);
-        rect.ub(rect.ub(5) * 4);
-        r.pos = rect.bytePos();
+        // Bounds are skipped: the outlines give better ones. A RECT is 5
+        // bits of field size, then four fields of that size.
+        var fieldBits = bytes[r.pos] >> 3;
+        r.skip(Math.ceil((5 + fieldBits * 4) / 8));
       }
       var pairs = r.u16();
       for (i = 0; i < pairs; i++) {
@@ -396,7 +396,13 @@
     if (!this.shape) this.shape = parseGlyphShape(this.bytes, this.start, this.end);
     return this.shape;
   };
-  Object.defineProperty(Glyph.prototype, 'edges', { get: function () { return this.outline().edges; } });
+  Object.defineProperty(Glyph.prototype, 'edges', {
+    get: function () {
+      var shape = this.outline();
+      if (!shape.edges) shape.edges = absoluteEdges(shape.drawing);
+      return shape.edges;
+    }
+  });
   Object.defineProperty(Glyph.prototype, 'box', { get: function () { return this.outline().box; } });
   Object.defineProperty(Glyph.prototype, 'fillRule', { get: function () { return this.outline().fillRule; } });
   // The outline as absolute SVG path data ("M0 0L10 0Q...").
@@ -418,10 +424,22 @@
   });
 
   // The outline for drawing: its first point, the rest as relative path data,
-  // and where the pen ends, all from the glyph's origin. Glyphs of a line are
-  // joined into one path by a relative move from one to the next.
+  // where the pen ends, all from the glyph's origin, and `step`, the largest
+  // number that divides every coordinate. Glyphs of a line are joined into
+  // one path by a relative move from one to the next.
   function glyphDrawing(glyph) {
     return glyph.outline().drawing;
+  }
+
+  function gcd(a, b) {
+    a = Math.abs(a);
+    b = Math.abs(b);
+    while (b) {
+      var t = a % b;
+      a = b;
+      b = t;
+    }
+    return a;
   }
 
   // A number of relative path data: negative numbers need no separator.
@@ -429,29 +447,61 @@
     return n < 0 ? String(n) : ' ' + n;
   }
 
-  // One glyph outline from a SHAPE record: {edges, box, fillRule, drawing}.
-  // The record's edges are relative already: the drawing is written as they
+  // The relative path data of a drawing (after its first point) with every
+  // number divided by `step`, a divisor of the drawing's own step, so the
+  // numbers stay whole. Movies converted from TrueType fonts keep their
+  // coordinates in steps of 10 or 20 units: written in such steps, path
+  // data is a quarter shorter, and the browser parses and lays out less.
+  function restInSteps(drawing, step) {
+    var cached = drawing.restBy[step];
+    if (cached !== undefined) return cached;
+    var ops = drawing.ops, numbers = drawing.numbers;
+    var out = '', lastOp = '', at = 0;
+    for (var i = 0; i < ops.length; i++) {
+      var op = ops.charAt(i);
+      var count = op === 'q' ? 4 : 2;
+      // A repeated line or curve letter may be left out.
+      if (op === lastOp && op !== 'm') out += pathNumber(numbers[at] / step);
+      else out += op + (numbers[at] / step);
+      for (var k = 1; k < count; k++) out += pathNumber(numbers[at + k] / step);
+      at += count;
+      lastOp = op;
+    }
+    drawing.restBy[step] = out;
+    return out;
+  }
+
+  // One glyph outline from a SHAPE record: {box, fillRule, drawing}; its
+  // edges are worked out from the drawing when asked for.
+  // The record's edges are relative already: the drawing keeps them as they
   // are read, in the same pass.
   function parseGlyphShape(bytes, start, end) {
     var br = new BitReader(bytes, start, end);
     var fillBits = br.ub(4);
     var lineBits = br.ub(4);
     var x = 0, y = 0;
-    var edges = [];
     var moved = false;
     var box = null;
-    var rest = '';
     var first = null;  // the first point, where the drawing starts
-    var lastOp = '';
+    // The edges relative to each other, as path letters (m, l, q) and their
+    // numbers, and the largest divisor of every number (restInSteps).
+    var ops = '';
+    var numbers = [];
+    var step = 0;
     // Each contour's signed area and box, for the fill rule below.
     var contours = [];
     var contour = null;
     function startContour(px, py) {
       contour = { area: 0, box: [px, py, px, py] };
       contours.push(contour);
-      if (!first) first = [px, py];
-      else rest += 'm' + (px - x) + pathNumber(py - y);
-      lastOp = 'm';
+      if (!first) {
+        first = [px, py];
+        step = gcd(px, py);
+      } else {
+        ops += 'm';
+        numbers.push(px - x, py - y);
+        step = gcd(gcd(step, px - x), py - y);
+      }
     }
     function edgeTo(fromX, fromY, toX, toY) {
       contour.area += fromX * toY - toX * fromY;
@@ -479,7 +529,6 @@
           var bits = br.ub(5);
           var mx = br.sb(bits);
           var my = br.sb(bits);
-          edges.push(MOVE, mx, my);
           moved = true;
           startContour(mx, my);
           x = mx;
@@ -491,7 +540,6 @@
         continue;
       }
       if (!moved) {
-        edges.push(MOVE, 0, 0);
         moved = true;
         point(0, 0);
         startContour(0, 0);
@@ -511,11 +559,11 @@
         edgeTo(x, y, x + dx, y + dy);
         x += dx;
         y += dy;
-        edges.push(LINE, x, y);
         point(x, y);
         // A repeated command letter may be left out.
-        rest += (lastOp === 'l' ? pathNumber(dx) : 'l' + dx) + pathNumber(dy);
-        lastOp = 'l';
+        ops += 'l';
+        numbers.push(dx, dy);
+        step = gcd(gcd(step, dx), dy);
       } else {
         var cdx = br.sb(n), cdy = br.sb(n);
         var adx = br.sb(n), ady = br.sb(n);
@@ -523,19 +571,43 @@
         var ax = cx + adx, ay = cy + ady;
         edgeTo(x, y, cx, cy);
         edgeTo(cx, cy, ax, ay);
-        edges.push(CURVE, cx, cy, ax, ay);
         point(cx, cy);
         point(ax, ay);
-        rest += (lastOp === 'q' ? pathNumber(cdx) : 'q' + cdx) + pathNumber(cdy) +
-            pathNumber(cdx + adx) + pathNumber(cdy + ady);
-        lastOp = 'q';
+        ops += 'q';
+        numbers.push(cdx, cdy, cdx + adx, cdy + ady);
+        step = gcd(gcd(gcd(step, cdx), cdy), gcd(adx, ady));
         x = ax;
         y = ay;
       }
     }
-    var drawing = first ? { empty: false, x: first[0], y: first[1], rest: rest, endX: x, endY: y }
+    var drawing = first ? { empty: false, x: first[0], y: first[1], endX: x, endY: y,
+                            ops: ops, numbers: numbers, step: step || 1, restBy: {} }
                         : { empty: true };
-    return { edges: edges, box: box, fillRule: fillRule(contours), drawing: drawing };
+    return { edges: null, box: box, fillRule: fillRule(contours), drawing: drawing };
+  }
+
+  // The edges of a drawing as absolute numbers (see Glyph), for tools: the
+  // kit itself draws from the relative data.
+  function absoluteEdges(drawing) {
+    if (drawing.empty) return [];
+    var x = drawing.x, y = drawing.y;
+    var edges = [MOVE, x, y];
+    var ops = drawing.ops, numbers = drawing.numbers;
+    for (var i = 0, at = 0; i < ops.length; i++) {
+      var op = ops.charAt(i);
+      if (op === 'q') {
+        edges.push(CURVE, x + numbers[at], y + numbers[at + 1], x + numbers[at + 2], y + numbers[at + 3]);
+        x += numbers[at + 2];
+        y += numbers[at + 3];
+        at += 4;
+      } else {
+        x += numbers[at];
+        y += numbers[at + 1];
+        edges.push(op === 'm' ? MOVE : LINE, x, y);
+        at += 2;
+      }
+    }
+    return edges;
   }
 
   // Outer contours and holes turning opposite ways (as font tools write them)
@@ -1163,7 +1235,17 @@
 
   // ---- Drawing -------------------------------------------------------------------------
 
-  var elementCount = 0;
+  // Filters are shared: every drawing of a replace call whose filter region
+  // (rounded out to FILTER_GRID pixels) is the same uses one set of filter
+  // elements, kept in one hidden <svg> of the kit's own (filterDefs). A
+  // page of many elements in few styles then holds few filters instead of
+  // a dozen filter steps per element, for the browser to parse, style and
+  // lay out. The rounding keeps the area each filter paints (its cost)
+  // within a few pixels of the ink.
+  var FILTER_GRID = 8;
+  var filterCount = 0;
+  var sharedFilters = {};  // job number and region -> the filter ids, first to last
+  var filterDefs = null;   // the <svg> holding them
 
   function computedStyle(element) {
     return global.getComputedStyle ? global.getComputedStyle(element) : {};
@@ -1285,19 +1367,31 @@
     // the ink and what the filters add around it, not the whole width:
     // painting a filter costs by its area.
     var holder = svg;
+    var newFilters = null;  // markup of the filters this drawing is the first to use
     if (job.filters.length && inkRight > inkLeft) {
-      var defs = el('defs', {}, svg);
       var reach = 0;
       job.filters.forEach(function (f) { reach += filterReach(f); });
       reach += size / 4;  // glyphs reaching past their advance, slanted ones
-      var region = { x: fixed(inkLeft - reach), y: fixed(-reach),
-                     width: fixed(inkRight - inkLeft + 2 * reach), height: fixed(height + 2 * reach) };
-      var id = ++elementCount;
-      for (var fi = job.filters.length - 1; fi >= 0; fi--) {
-        var filterId = 'sIFR-filter-' + id + '-' + fi;
-        buildFilter(defs, filterId, job.filters[fi], region);
-        holder = el('g', { filter: 'url(#' + filterId + ')', 'class': 'sIFR-filter' }, holder);
+      var left = Math.floor((inkLeft - reach) / FILTER_GRID) * FILTER_GRID;
+      var top = -Math.ceil(reach / FILTER_GRID) * FILTER_GRID;
+      var region = { x: left, y: top,
+                     width: Math.ceil((inkRight + reach) / FILTER_GRID) * FILTER_GRID - left,
+                     height: Math.ceil((height + reach) / FILTER_GRID) * FILTER_GRID - top };
+      var key = job.number + ' ' + region.x + ' ' + region.y + ' ' + region.width + ' ' + region.height;
+      var ids = sharedFilters[key];
+      if (!ids) {
+        ids = sharedFilters[key] = [];
+        newFilters = [];
+        var id = ++filterCount;
+        job.filters.forEach(function (f, fi) {
+          ids.push('sIFR-filter-' + id + '-' + fi);
+          var holderOfOne = el('defs', {});
+          buildFilter(holderOfOne, ids[fi], f, region);
+          newFilters.push(markup(holderOfOne.children[0]));
+        });
       }
+      for (var fi = ids.length - 1; fi >= 0; fi--)
+        holder = el('g', { filter: 'url(#' + ids[fi] + ')', 'class': 'sIFR-filter' }, holder);
     }
 
     var plain = el('g', { 'class': 'sIFR-text', fill: 'currentColor', style: 'color:' + textColour }, holder);
@@ -1348,7 +1442,10 @@
                        width: fixed(w), height: fixed(ascent + descent),
                        fill: 'transparent', 'class': 'sIFR-hit' }, segment.group);
         }
-        if (w > 0 && (segment.run.link || look.underline)) {
+        // A link's underline shows by the svg's classes, plain, under the
+        // pointer, or both; a style that never shows it has none.
+        var linkLine = segment.run.link && (look.linkUnderline || look.hoverUnderline);
+        if (w > 0 && (linkLine || (!segment.run.link && look.underline))) {
           el('rect', { x: fixed(segment.start), y: fixed(p.baseline + underlineOffset),
                        width: fixed(w), height: fixed(underlineThickness), fill: 'currentColor',
                        'class': segment.run.link ? 'sIFR-uline' : 'sIFR-underline' }, segment.group);
@@ -1383,13 +1480,10 @@
           if (!path) {
             path = paths[key] = { group: group, font: item.font, rule: item.glyph.fillRule,
                                   fakeBold: item.fakeBold, fakeItalic: item.fakeItalic,
-                                  x: x, d: '', penX: 0, penY: 0 };
+                                  x: x, glyphs: [], step: 0 };
           }
-          var unit = item.font.unitsPerEm / size;
-          var originX = Math.round((x - path.x) * unit);
-          path.d += 'm' + (originX + drawing.x - path.penX) + ' ' + (drawing.y - path.penY) + drawing.rest;
-          path.penX = originX + drawing.endX;
-          path.penY = drawing.endY;
+          path.glyphs.push({ drawing: drawing, origin: (x - path.x) * item.font.unitsPerEm / size });
+          path.step = gcd(path.step, drawing.step);
         }
         x += item.width + (item.space ? p.extra : 0);
         segment.end = x;
@@ -1400,19 +1494,47 @@
       if (p.line.hard) copy = null;
       Object.keys(paths).forEach(function (key) {
         var path = paths[key];
+        // Glyph origins are rounded to the step: it is kept to 1/32 pixel,
+        // so that no glyph moves by more than 1/64 pixel.
+        var step = largestDivisor(path.step, path.font.unitsPerEm / size / 32);
         var transform = 'translate(' + fixed(path.x) + ' ' + fixed(p.baseline) + ') scale(' +
-            (size / path.font.unitsPerEm).toPrecision(6) + ')';
+            (size * step / path.font.unitsPerEm).toPrecision(6) + ')';
         if (path.fakeItalic) transform += ' skewX(-12)';
-        var node = el('path', { d: path.d, transform: transform, 'fill-rule': path.rule }, path.group);
+        var node = el('path', { d: joinGlyphs(path.glyphs, step), transform: transform, 'fill-rule': path.rule },
+                      path.group);
         if (path.fakeBold) {
           node.attributes.stroke = 'currentColor';
-          node.attributes['stroke-width'] = String(path.font.unitsPerEm * 0.03);
+          node.attributes['stroke-width'] = String(path.font.unitsPerEm * 0.03 / step);
           node.attributes['stroke-linejoin'] = 'round';
         }
       });
     });
     copies.forEach(function (text) { svg.children.push(text); });
-    return { markup: markup(svg), width: width, links: links };
+    return { markup: markup(svg), width: width, links: links, filters: newFilters };
+  }
+
+  // The largest divisor of `n` that is at most `limit` (1 at least).
+  function largestDivisor(n, limit) {
+    for (var d = Math.min(n, Math.floor(limit)); d > 1; d--) {
+      if (n % d === 0) return d;
+    }
+    return 1;
+  }
+
+  // The path data of a line's glyphs ({drawing, origin} in font units from
+  // the path's start), in units of `step`: each glyph starts with a relative
+  // move from where the previous one ended, its origin rounded to the step.
+  function joinGlyphs(glyphs, step) {
+    var d = '', penX = 0, penY = 0;
+    for (var i = 0; i < glyphs.length; i++) {
+      var drawing = glyphs[i].drawing;
+      var originX = Math.round(glyphs[i].origin / step);
+      var startX = originX + drawing.x / step, startY = drawing.y / step;
+      d += 'm' + (startX - penX) + ' ' + (startY - penY) + restInSteps(drawing, step);
+      penX = originX + drawing.endX / step;
+      penY = drawing.endY / step;
+    }
+    return d;
   }
 
   // An SVG link standing for the page's link `link` (same address, target
@@ -1594,9 +1716,27 @@
   function makeSvgs(outcomes) {
     var built = outcomes.filter(function (outcome) { return outcome.drawing; });
     if (!built.length) return;
+    var filters = [];
+    built.forEach(function (outcome) {
+      if (outcome.drawing.filters) filters.push.apply(filters, outcome.drawing.filters);
+    });
     var template = document.createElement('template');
-    template.innerHTML = built.map(function (outcome) { return outcome.drawing.markup; }).join('');
+    template.innerHTML = built.map(function (outcome) { return outcome.drawing.markup; }).join('') +
+        (filters.length ? '<svg xmlns="' + SVG_NS + '"><defs>' + filters.join('') + '</defs></svg>' : '');
     var svgs = Array.prototype.slice.call(template.content.children);  // moved out one by one
+    if (filters.length) {
+      var defs = svgs.pop().firstChild;
+      if (!filterDefs) {
+        filterDefs = document.createElementNS(SVG_NS, 'svg');
+        filterDefs.setAttribute('class', 'sIFR-filters');
+        filterDefs.setAttribute('aria-hidden', 'true');
+        filterDefs.setAttribute('focusable', 'false');
+        // Not display:none: some engines then drop the filters inside.
+        filterDefs.setAttribute('style', 'position:absolute;width:0;height:0;overflow:hidden');
+        filterDefs.appendChild(document.createElementNS(SVG_NS, 'defs'));
+      }
+      while (defs.firstChild) filterDefs.firstChild.appendChild(defs.firstChild);
+    }
     built.forEach(function (outcome, index) {
       var drawing = outcome.drawing;
       drawing.svg = svgs[index];
@@ -1616,35 +1756,40 @@
     state.drawnWidth = drawing.width;
     state.drawn = true;
     state.linkGroups = drawing.linkGroups;
-    listenForHover(drawing.svg);
   }
 
   // The pointer over the copy of a link's text (which lies on top, for
-  // selecting) lights the link's glyphs.
-  function listenForHover(svg) {
-    function toggle(event, on) {
+  // selecting) lights the link's glyphs, and keyboard focus on an original
+  // link lights its drawn counterpart. One set of listeners for the page,
+  // on the document, capturing, so that the page's own handlers cannot
+  // keep the events from them.
+  var listening = false;
+
+  function listenForHoverAndFocus() {
+    if (listening) return;
+    listening = true;
+    function hover(event, on) {
       var target = event.target;
-      var link = target && target.closest ? target.closest('.sIFR-copy-link') : null;
+      var link = target && target.closest ? target.closest('.sIFR-svg .sIFR-copy-link') : null;
       if (!link) return;
+      var svg = link.closest('.sIFR-svg');
       var ink = svg.querySelector('.sIFR-link[data-sifr-link="' + link.getAttribute('data-sifr-link') + '"]');
       if (ink) ink.classList.toggle('sIFR-hover', on);
     }
-    svg.addEventListener('mouseover', function (event) { toggle(event, true); });
-    svg.addEventListener('mouseout', function (event) { toggle(event, false); });
-  }
-
-  // Keyboard focus on an original link lights its drawn counterpart.
-  function listenForFocus(element) {
-    var state = element.sIFRState;
-    function toggle(event, on) {
+    function focus(event, on) {
       if (on && !sIFR.fixHover) return;
-      var link = event.target.closest ? event.target.closest('a') : null;
-      if (!link || !element.sIFRState || !element.sIFRState.linkGroups) return;
-      var ink = element.sIFRState.linkGroups.get(link);
+      var target = event.target;
+      var link = target && target.closest ? target.closest('a') : null;
+      var alternate = link ? link.closest('.sIFR-alternate') : null;
+      var state = alternate && alternate.parentNode ? alternate.parentNode.sIFRState : null;
+      if (!state || state.alternate !== alternate || !state.linkGroups) return;
+      var ink = state.linkGroups.get(link);
       if (ink) ink.classList.toggle('sIFR-hover', on);
     }
-    state.alternate.addEventListener('focusin', function (event) { toggle(event, true); });
-    state.alternate.addEventListener('focusout', function (event) { toggle(event, false); });
+    document.addEventListener('mouseover', function (event) { hover(event, true); }, true);
+    document.addEventListener('mouseout', function (event) { hover(event, false); }, true);
+    document.addEventListener('focusin', function (event) { focus(event, true); }, true);
+    document.addEventListener('focusout', function (event) { focus(event, false); }, true);
   }
 
   // Redrawing when an element's width changes: one observer for the page.
@@ -1706,6 +1851,7 @@
   // prepared yet, then puts all in.
   function drawBatch(items, redraw) {
     prepare(items.filter(function (item) { return !item.outcome; }));
+    if (filterDefs && !filterDefs.parentNode) (document.body || document.documentElement).appendChild(filterDefs);
     items.forEach(function (item) {
       var element = item.element;
       var outcome = item.outcome;
@@ -1719,7 +1865,7 @@
       } else {
         if (!element.sIFRState) {
           adopt(element).originalHeight = item.facts.height;
-          listenForFocus(element);
+          listenForHoverAndFocus();
         }
         showDrawing(element, outcome.drawing);
         element.classList.add('sIFR-replaced');
@@ -1740,21 +1886,33 @@
   }
 
   // While the page waits for a movie, the elements of the movies already
-  // read are built when the browser has nothing else to do, a few at a
-  // time: a movie that arrives meanwhile is read first (the last one to
-  // arrive is what the page waits for). What is left is built when it comes.
-  var PREPARE_SLICE = 4;
+  // read are built a few at a time, each few in a task of its own: a movie
+  // that arrives meanwhile is read between two tasks (the last one to arrive
+  // is what the page waits for). What is left is built when it comes. The
+  // tasks follow one another at once: waiting for the browser to be idle
+  // left most of the wait unused, as reading the movies kept it busy.
+  var PREPARE_SLICE = 3;
   var preparing = false;
+  var nextTask = null;
 
-  function whenIdle(callback) {
-    if (global.requestIdleCallback) global.requestIdleCallback(callback, { timeout: 50 });
+  function soon(callback) {
+    if (!nextTask && global.MessageChannel) {
+      var channel = new global.MessageChannel();
+      var callbacks = [];
+      channel.port1.onmessage = function () { callbacks.shift()(); };
+      nextTask = function (next) {
+        callbacks.push(next);
+        channel.port2.postMessage(0);
+      };
+    }
+    if (nextTask) nextTask(callback);
     else global.setTimeout(callback, 0);
   }
 
   function prepareWhileWaiting() {
     if (preparing) return;
     preparing = true;
-    whenIdle(function () {
+    soon(function () {
       preparing = false;
       if (!hiding) return;  // drawn as each movie comes
       var todo = queue.filter(function (item) { return item.job.settled && !item.job.error && !item.outcome; });
@@ -1863,6 +2021,8 @@
     });
   }
 
+  var jobCount = 0;
+
   function newJob(font, options) {
     var rules = parseRules(options.css);
     return {
@@ -1872,6 +2032,7 @@
       look: readLook(rules),
       family: genericFamily(fontNameOf(font.src)),
       filters: readFilters(options.filters),
+      number: ++jobCount,
       movie: null,
       result: null,
       error: null,

@@ -6,6 +6,7 @@
 #include <wx/frame.h>
 #include <wx/splash.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "platform/FreeMemory.h"
 #include "platform/Paths.h"
 #include "platform/SystemInfo.h"
+#include "platform/ToggleMarks.h"
 #include "wxIncludes.h"
 
 wxBEGIN_EVENT_TABLE(LetterloomApp, wxApp)
@@ -38,12 +40,15 @@ bool LetterloomApp::OnInit() {
   SetVendorName(Product::kVendorName);
   ChangeToProgramFolder();
   wxInitAllImageHandlers();
+  Platform::UseReadyDrawnToggleMarks();
 
-  wxSplashScreen* splash = ShowSplashWhileCoreStarts();
+  // A click, a key or its time running out closes the splash and deletes it
+  // at the next idle time, which a yield while the window is built can be.
+  wxWeakRef<wxSplashScreen> splash = ShowSplashWhileCoreStarts();
   m_coreStarted = true;
 
   wxSize visibleSize;
-  m_mainFrame = CreateMainWindow(&visibleSize);
+  m_mainFrame = CreateMainWindow(&visibleSize, LetterloomMainFrame::EffectGroups::BuildAfterShow);
   m_mainFrame->Show(true);
   KeepSizeVisible(*m_mainFrame, visibleSize);
   SetTopWindow(m_mainFrame);
@@ -108,10 +113,12 @@ wxSplashScreen* LetterloomApp::ShowSplash() {
                                     nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                     wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP);
   // Let it paint before the core and the main window keep the program busy.
+  // A click or a key during the yield closes it, and the yield deletes it.
+  wxWeakRef<wxSplashScreen> shown(splash);
   splash->Update();
   wxTheApp->Yield(true);
-  TRACE_RETURN_CODE(1, wxString());
-  return splash;
+  TRACE_RETURN_CODE(shown ? 1 : 0, wxString());
+  return shown.get();
 }
 
 wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
@@ -127,9 +134,10 @@ wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
   return splash;
 }
 
-LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize) {
+LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize,
+                                                     LetterloomMainFrame::EffectGroups effectGroups) {
   TRACE_ENTRY();
-  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768));
+  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768), effectGroups);
   const wxSize size = ApplyStoredGeometry(*frame);
   if (visibleSize) *visibleSize = size;
   TRACE_RETURN_CODE(0, wxString());

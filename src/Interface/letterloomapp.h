@@ -7,9 +7,9 @@
 #include <wx/app.h>
 
 #include "Interface/StartOptions.h"
+#include "Interface/letterloommainframe.h"
 
 class CDailytipDialog;
-class LetterloomMainFrame;
 class wxWindow;
 class wxSplashScreen;
 class wxTopLevelWindow;
@@ -26,7 +26,8 @@ class LetterloomApp : public wxApp {
   // path (data archive, fonts, effects) resolves against it. Returns it.
   static wxString ChangeToProgramFolder();
   // The splash window with the archive's splash image, or nullptr when the
-  // image cannot be loaded.
+  // image cannot be loaded or the splash was closed (a click, a key) while it
+  // was painting.
   static wxSplashScreen* ShowSplash();
   // What main() read from the command line; OnInit acts on it.
   static void SetStartOptions(const StartOptions& options);
@@ -35,8 +36,11 @@ class LetterloomApp : public wxApp {
   // thread of its own: neither waits for the other. Returns the splash once
   // both are done.
   static wxSplashScreen* ShowSplashWhileCoreStarts();
-  // Creates the main window and gives it its stored size and position.
-  static LetterloomMainFrame* CreateMainWindow(wxSize* visibleSize = nullptr);
+  // Creates the main window and gives it its stored size and position; the
+  // start lets it make its effect groups once it shows.
+  static LetterloomMainFrame* CreateMainWindow(
+      wxSize* visibleSize = nullptr,
+      LetterloomMainFrame::EffectGroups effectGroups = LetterloomMainFrame::EffectGroups::BuildNow);
   // The first start's size: 1024 x 768, wider when the toolbar needs it.
   static wxSize FirstStartSize(wxTopLevelWindow& window);
   // Stored size (default: the first start's size) and position (per mille

@@ -72,7 +72,9 @@ wxFont SmallFont() {
 
 }  // namespace
 
-LetterloomMainFrame::LetterloomMainFrame(const wxString& title, const wxSize& size) {
+LetterloomMainFrame::LetterloomMainFrame(const wxString& title, const wxSize& size,
+                                         EffectGroups effectGroups)
+    : m_effectGroupsWhen(effectGroups) {
   TRACE_ENTRY();
   Create(nullptr, ID_LETTERLOOMMAINFRAME, title, wxDefaultPosition, size,
          wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, "frame");
@@ -470,15 +472,12 @@ void LetterloomMainFrame::CreateControls() {
                                          wxDefaultPosition, wxDefaultSize, wxVSCROLL);
   effectBox->Add(m_effectsWindow, 1, wxGROW, 0);
   m_effectsWindow->SetScrollbars(1, 1, 0, 0);
-  wxSizer* effectGroups = CreateEffectGroups(m_effectsWindow);
-  m_effectsWindow->SetSizer(effectGroups);
   // The groups the user folded away last time stay folded.
   wxString folded;
   if (wxConfigBase* config = wxConfigBase::Get()) config->Read(kFoldedGroupsKey, &folded);
   const wxArrayString foldedNames = wxSplit(folded, ',', '\0');
   for (int group = 0; group < kFilterGroups; ++group)
-    SetFilterGroupOpen(group, foldedNames.Index(kGroupNames[group]) == wxNOT_FOUND);
-  m_effectsWindow->FitInside();
+    m_filterGroups[group].open = foldedNames.Index(kGroupNames[group]) == wxNOT_FOUND;
 
   // ---- After every control exists ----
   if (m_preview) {
@@ -494,25 +493,15 @@ void LetterloomMainFrame::CreateControls() {
 
   ApplyFonts();
 
-  m_dropShadowAngle->SetMax(360);
-  m_dropShadowDistance->SetMax(127);
-  m_dropShadowStrength->SetMax(15);
-  m_bevelAngle->SetMax(360);
-  m_bevelDistance->SetMax(127);
-  m_bevelStrength->SetMax(15);
-  m_glowAlpha->SetMax(100);
-  m_glowHBlur->SetMax(127);
-  m_glowVBlur->SetMax(127);
-  m_glowStrength->SetMax(15);
-  m_blurHBlur->SetMax(31);
-  m_blurVBlur->SetMax(31);
-
   ConnectEditingHandlers();
   ConnectProjectCommands();
   ConnectTagEffectFontCommands();
   ConnectUndoCommands();
   InstallDropTargets();
   Bind(wxEVT_CHAR_HOOK, &LetterloomMainFrame::OnShortcutKey, this);
+  // The effect panel's width is fixed: groups made after the window shows
+  // change nothing outside their scrolled window.
+  if (m_effectGroupsWhen == EffectGroups::BuildNow) BuildEffectGroups();
 
   // The font list's pictures at the window's scale, and again when the
   // window moves to a screen of another scale.
@@ -547,6 +536,55 @@ void LetterloomMainFrame::CreateControls() {
   TRACE_RETURN_VOID();
 }
 
+bool LetterloomMainFrame::Show(bool show) {
+  const bool changed = wxFrame::Show(show);
+  // Made once the events already waiting are handled, the window's first
+  // paint among them.
+  if (show && !m_effectGroupsBuilt && !m_effectGroupsScheduled) {
+    m_effectGroupsScheduled = true;
+    CallAfter(&LetterloomMainFrame::EnsureEffectGroups);
+  }
+  return changed;
+}
+
+void LetterloomMainFrame::EnsureEffectGroups() {
+  if (m_effectGroupsBuilt) return;
+  TRACE_ENTRY();
+  // No Freeze here: controls realized while their parent is frozen would
+  // leave the whole window's drawing frozen after the Thaw. Nothing paints
+  // before this returns anyway.
+  BuildEffectGroups();
+  FontProperties style;
+  CLetterloomCore::GetInstance()->GetSelectedFontProperties(style);
+  UpdateEffectControls(style);
+  m_effectsWindow->GetSizer()->Layout();
+  m_effectsWindow->FitInside();
+  TRACE_RETURN_VOID();
+}
+
+void LetterloomMainFrame::BuildEffectGroups() {
+  m_effectsWindow->SetSizer(CreateEffectGroups(m_effectsWindow));
+  m_effectGroupsBuilt = true;
+  ApplyEffectGroupFonts();
+  m_dropShadowAngle->SetMax(360);
+  m_dropShadowDistance->SetMax(127);
+  m_dropShadowStrength->SetMax(15);
+  m_bevelAngle->SetMax(360);
+  m_bevelDistance->SetMax(127);
+  m_bevelStrength->SetMax(15);
+  m_glowAlpha->SetMax(100);
+  m_glowHBlur->SetMax(127);
+  m_glowVBlur->SetMax(127);
+  m_glowStrength->SetMax(15);
+  m_blurHBlur->SetMax(31);
+  m_blurVBlur->SetMax(31);
+  for (int group = 0; group < kFilterGroups; ++group) ShowFilterGroupSettings(group);
+  for (wxWindow* child : m_effectsWindow->GetChildren()) {
+    NoteSliderPressesIn(child);
+    AcceptDropsIn(child);
+  }
+}
+
 wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
   wxBoxSizer* groups = new wxBoxSizer(wxVERTICAL);
   const int fieldFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
@@ -563,7 +601,7 @@ wxSizer* LetterloomMainFrame::CreateEffectGroups(wxWindow* parent) {
                                   wxSize(90, -1), wxALIGN_RIGHT);
     grid->Add(item, wxGBPosition(row, 0), wxGBSpan(1, 1),
               wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL, 0);
-    m_smallLabels.push_back(item);
+    m_effectLabels.push_back(item);
   };
   const auto slider = [fieldFlags](wxWindow* boxWindow, wxGridBagSizer* grid, int row, int id) {
     auto* item = new CTextSlider(boxWindow, id, wxSize(90, 10), "textslider");
@@ -714,17 +752,21 @@ bool LetterloomMainFrame::IsFilterGroupOpen(int group) const {
   return m_filterGroups[group].open;
 }
 
-void LetterloomMainFrame::SetFilterGroupOpen(int group, bool open) {
+void LetterloomMainFrame::ShowFilterGroupSettings(int group) {
   FilterGroup& parts = m_filterGroups[group];
-  parts.open = open;
+  const bool open = parts.open;
   parts.box->Show(parts.settings, open, true);
   // A triangle pointing down over an open group, right over a folded one.
   parts.fold->SetLabel(open ? wxString::FromUTF8("\xE2\x96\xBE") : wxString::FromUTF8("\xE2\x96\xB8"));
   parts.fold->SetToolTip(open ? _("Hide these settings") : _("Show these settings"));
-  if (m_effectsWindow->GetSizer()) {
-    m_effectsWindow->GetSizer()->Layout();
-    m_effectsWindow->FitInside();
-  }
+}
+
+void LetterloomMainFrame::SetFilterGroupOpen(int group, bool open) {
+  EnsureEffectGroups();
+  m_filterGroups[group].open = open;
+  ShowFilterGroupSettings(group);
+  m_effectsWindow->GetSizer()->Layout();
+  m_effectsWindow->FitInside();
   wxString folded;
   for (int i = 0; i < kFilterGroups; ++i)
     if (!m_filterGroups[i].open) folded += (folded.empty() ? "" : ",") + wxString(kGroupNames[i]);
@@ -752,19 +794,24 @@ void LetterloomMainFrame::ApplyFonts() {
   m_textTransform->SetFont(small);
   m_letterSpacing->SetFont(small);
   m_lineHeight->SetFont(small);
-  for (wxChoice* quality : {m_dropShadowQuality, m_bevelQuality, m_glowQuality, m_blurQuality})
-    quality->SetFont(small);
-  m_bevelType->SetFont(small);
   m_bold->SetFont(small);
   m_italic->SetFont(small);
   m_underline->SetFont(small);
+  m_tagList->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+}
+
+void LetterloomMainFrame::ApplyEffectGroupFonts() {
+  const wxFont small = SmallFont();
+  for (wxWindow* label : m_effectLabels) label->SetFont(small);
+  for (wxChoice* quality : {m_dropShadowQuality, m_bevelQuality, m_glowQuality, m_blurQuality})
+    quality->SetFont(small);
+  m_bevelType->SetFont(small);
 
   const wxFont groupFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
   m_dropShadow->SetFont(groupFont);
   m_bevel->SetFont(groupFont);
   m_glow->SetFont(groupFont);
   m_blur->SetFont(groupFont);
-  m_tagList->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
 
   const int optionSize =
       static_cast<int>(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize() * 0.9);
@@ -859,15 +906,6 @@ int LetterloomMainFrame::UpdateControls() {
   m_tagList->SetStringSelection(selectedTag);
   ShowTagsWithMissingFonts();
 
-  wxArrayString effects;
-  wxString selectedEffect;
-  core->GetEffectList(effects);
-  core->GetSelectedEffect(selectedEffect);
-  SyncRows(m_effectChoice, effects);
-  m_effectChoice->SetStringSelection(selectedEffect);
-  m_saveEffect->Enable(selectedEffect == "User defined");
-  m_deleteEffect->Enable(selectedEffect != "User defined" && selectedEffect != "None");
-
   FontProperties style;
   core->GetSelectedFontProperties(style);
 
@@ -912,6 +950,41 @@ int LetterloomMainFrame::UpdateControls() {
     m_bold->Enable(false);
   }
   SyncCheckBox(m_underline, style.underline);
+
+  if (m_effectGroupsBuilt) UpdateEffectControls(style);
+
+  wxArrayString fontRows;
+  wxString selectedRow;
+  core->GetInstalledFontList(fontRows, selectedRow);
+  m_fontList->SetLibraryScan(core->GetFontLibraryScan());
+  SyncRows(m_fontList, fontRows);
+  const int fontRow = selectedRow.empty() ? wxNOT_FOUND : m_fontList->FindString(selectedRow, true);
+  if (fontRow != wxNOT_FOUND) m_fontList->SetSelection(fontRow);
+
+  wxString sampleText;
+  core->GetUserText(sampleText);
+  // Sent on purpose: the sample-text handler hands the text back to the core.
+  if (m_userText->GetValue() != sampleText) m_userText->SetValue(sampleText);
+
+  UpdateKitOnlyNote(style);
+  if (m_effectGroupsBuilt) {
+    m_effectsWindow->GetSizer()->Layout();
+    m_effectsWindow->FitInside();
+  }
+  Thaw();
+  TRACE_RETURN(0);
+}
+
+void LetterloomMainFrame::UpdateEffectControls(const FontProperties& style) {
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxArrayString effects;
+  wxString selectedEffect;
+  core->GetEffectList(effects);
+  core->GetSelectedEffect(selectedEffect);
+  SyncRows(m_effectChoice, effects);
+  m_effectChoice->SetStringSelection(selectedEffect);
+  m_saveEffect->Enable(selectedEffect == "User defined");
+  m_deleteEffect->Enable(selectedEffect != "User defined" && selectedEffect != "None");
 
   const BlurFilter& blur = style.blur;
   SyncCheckBox(m_blur, blur.enabled);
@@ -965,25 +1038,6 @@ int LetterloomMainFrame::UpdateControls() {
            m_bevelAngle, m_bevelDistance, m_bevelStrength, m_bevelHighlightColor,
            m_bevelShadowColor, m_bevelType, m_bevelQuality})
     control->Enable(bevel.enabled);
-
-  wxArrayString fontRows;
-  wxString selectedRow;
-  core->GetInstalledFontList(fontRows, selectedRow);
-  m_fontList->SetLibraryScan(core->GetFontLibraryScan());
-  SyncRows(m_fontList, fontRows);
-  const int fontRow = selectedRow.empty() ? wxNOT_FOUND : m_fontList->FindString(selectedRow, true);
-  if (fontRow != wxNOT_FOUND) m_fontList->SetSelection(fontRow);
-
-  wxString sampleText;
-  core->GetUserText(sampleText);
-  // Sent on purpose: the sample-text handler hands the text back to the core.
-  if (m_userText->GetValue() != sampleText) m_userText->SetValue(sampleText);
-
-  UpdateKitOnlyNote(style);
-  m_effectsWindow->GetSizer()->Layout();
-  m_effectsWindow->FitInside();
-  Thaw();
-  TRACE_RETURN(0);
 }
 
 int LetterloomMainFrame::UpdateFlash(int delayMs) {

@@ -160,8 +160,20 @@ class LetterloomMainFrame : public wxFrame {
     ID_BLUR_FOLD = 10143
   };
 
-  LetterloomMainFrame(const wxString& title, const wxSize& size);
+  // When the effect column's groups (the predefined effect and the four
+  // filters) are made: with the window, or at the first idle moment after
+  // it shows, which shows the window sooner. The column has the same size
+  // either way; whatever needs the groups earlier builds them at once.
+  enum class EffectGroups { BuildNow, BuildAfterShow };
+
+  LetterloomMainFrame(const wxString& title, const wxSize& size,
+                      EffectGroups effectGroups = EffectGroups::BuildNow);
   ~LetterloomMainFrame() override;
+
+  bool Show(bool show = true) override;
+  // Makes the effect groups if they are not made yet, filled from the core.
+  void EnsureEffectGroups();
+  bool HasEffectGroups() const { return m_effectGroupsBuilt; }
 
   // Builds menus, toolbar and every control, then registers with the core.
   void CreateControls();
@@ -186,10 +198,16 @@ class LetterloomMainFrame : public wxFrame {
   void OnShortcutKey(wxKeyEvent& event);
   void CreateTools();
   wxSizer* CreateEffectGroups(wxWindow* parent);
+  // Makes the groups in the effect column, in their fonts, ranges and
+  // folded state; UpdateControls fills them.
+  void BuildEffectGroups();
   // The archive's picture of that name, or the built-in one when the
   // archive has none; drawn only once it is known which is needed.
   static wxBitmapBundle ToolPicture(const char* imageName);
   void ApplyFonts();
+  void ApplyEffectGroupFonts();
+  // UpdateControls' part for the effect groups.
+  void UpdateEffectControls(const FontProperties& style);
   // Writes position (per mille of the screen) and size to the settings.
   void StoreGeometry();
   // Shows or hides the note that names the tags waiting for fonts.
@@ -221,6 +239,8 @@ class LetterloomMainFrame : public wxFrame {
   FilterGroup& AddFilterGroup(wxSizer* into, int group, int foldId, wxCheckBox*& enable,
                               int enableId, const wxString& label);
   void OnFoldFilterGroup(wxCommandEvent& event);
+  // Shows or hides a built group's settings as its `open` says.
+  void ShowFilterGroupSettings(int group);
   std::array<FilterGroup, kFilterGroups> m_filterGroups;
 
   // ---- Editing: controls and lists hand their values to the core
@@ -323,6 +343,9 @@ class LetterloomMainFrame : public wxFrame {
 
   // ---- Undo and redo (letterloommainframe_undo.cpp) ----
   void ConnectUndoCommands();
+  // Every slider in `root` and below opens and closes an undo step with the
+  // mouse button.
+  void NoteSliderPressesIn(wxWindow* root);
   void OnUndo(wxCommandEvent& event);
   void OnRedo(wxCommandEvent& event);
   void OnUpdateUndo(wxUpdateUIEvent& event);
@@ -362,6 +385,8 @@ class LetterloomMainFrame : public wxFrame {
 
  private:
   void InstallDropTargets();
+  // Every window in `root` and below but the preview takes dropped files.
+  void AcceptDropsIn(wxWindow* root);
   // A file dropped on the preview makes the browser navigate to it: that is
   // taken as a drop, and the preview stays where it is.
   void OnPreviewNavigating(wxWebViewEvent& event);
@@ -461,8 +486,13 @@ class LetterloomMainFrame : public wxFrame {
   wxChoice* m_textTransform = nullptr;
   wxTextCtrl* m_letterSpacing = nullptr;
   wxTextCtrl* m_lineHeight = nullptr;
-  // Labels drawn in the small font (style, background and filter grids).
+  // Labels drawn in the small font: of the style and background grids,
+  // and of the filter grids.
   std::vector<wxWindow*> m_smallLabels;
+  std::vector<wxWindow*> m_effectLabels;
+  EffectGroups m_effectGroupsWhen = EffectGroups::BuildNow;
+  bool m_effectGroupsBuilt = false;
+  bool m_effectGroupsScheduled = false;
 
   std::unique_ptr<wxTimer> m_previewTimer;
   // The address the preview last navigated to: a different one is loaded,

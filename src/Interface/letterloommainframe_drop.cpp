@@ -41,9 +41,15 @@ void AddLines(wxString& text, const wxString& heading, const wxArrayString& item
 }  // namespace
 
 void LetterloomMainFrame::InstallDropTargets() {
+  AcceptDropsIn(this);
+  if (m_preview)
+    m_preview->Bind(wxEVT_WEBVIEW_NAVIGATING, &LetterloomMainFrame::OnPreviewNavigating, this);
+}
+
+void LetterloomMainFrame::AcceptDropsIn(wxWindow* root) {
   // Every window of the frame takes drops but the preview, whose browser
   // handles them itself (see OnPreviewNavigating).
-  std::vector<wxWindow*> windows = {this};
+  std::vector<wxWindow*> windows = {root};
   for (size_t i = 0; i < windows.size(); ++i) {
     wxWindow* window = windows[i];
     if (window == m_preview) continue;
@@ -51,8 +57,6 @@ void LetterloomMainFrame::InstallDropTargets() {
     for (wxWindow* child : window->GetChildren())
       if (!child->IsTopLevel()) windows.push_back(child);
   }
-  if (m_preview)
-    m_preview->Bind(wxEVT_WEBVIEW_NAVIGATING, &LetterloomMainFrame::OnPreviewNavigating, this);
 }
 
 void LetterloomMainFrame::OnPreviewNavigating(wxWebViewEvent& event) {

@@ -210,6 +210,8 @@ void LetterloomMainFrame::OnSaveEffectButtonClick(wxCommandEvent&) {
 
 void LetterloomMainFrame::OnMenuitemDeleteeffectClick(wxCommandEvent&) {
   TRACE_ENTRY();
+  // Its shortcut may come before the effect groups are made.
+  EnsureEffectGroups();
   const wxString chosen = m_effectChoice->GetStringSelection();
   TRACE_MSG(TS_MESSAGE, wxString::Format("User requests to delete selected effect: %s", chosen));
   if (ShowMessage(wxString::Format(_("Are you sure you want to delete the effect \"%s\"?"), chosen),

@@ -32,11 +32,17 @@ void LetterloomMainFrame::ConnectUndoCommands() {
   Bind(wxEVT_MENU, &LetterloomMainFrame::OnRedo, this, ID_MENUITEM_REDO);
   Bind(wxEVT_UPDATE_UI, &LetterloomMainFrame::OnUpdateUndo, this, ID_MENUITEM_UNDO);
   Bind(wxEVT_UPDATE_UI, &LetterloomMainFrame::OnUpdateRedo, this, ID_MENUITEM_REDO);
+  NoteSliderPressesIn(this);
+  Bind(wxEVT_SCROLL_THUMBTRACK, &LetterloomMainFrame::OnSliderGrabbed, this);
+  Bind(wxEVT_SCROLL_THUMBRELEASE, &LetterloomMainFrame::OnSliderReleased, this);
+}
+
+void LetterloomMainFrame::NoteSliderPressesIn(wxWindow* root) {
   // A press on a slider may move it at once (to where the pointer is)
   // before any drag: the step opens with the press and closes with the
   // release. The scroll events, which climb up from inside the compound
   // controls, cover a drag without them.
-  std::vector<wxWindow*> windows = {this};
+  std::vector<wxWindow*> windows = {root};
   for (size_t i = 0; i < windows.size(); ++i) {
     if (auto* slider = wxDynamicCast(windows[i], wxSlider)) {
       slider->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -51,8 +57,6 @@ void LetterloomMainFrame::ConnectUndoCommands() {
     for (wxWindow* child : windows[i]->GetChildren())
       if (!child->IsTopLevel()) windows.push_back(child);
   }
-  Bind(wxEVT_SCROLL_THUMBTRACK, &LetterloomMainFrame::OnSliderGrabbed, this);
-  Bind(wxEVT_SCROLL_THUMBRELEASE, &LetterloomMainFrame::OnSliderReleased, this);
 }
 
 void LetterloomMainFrame::OnUndo(wxCommandEvent&) {

@@ -14,6 +14,7 @@
 #include "Interface/letterloomapp.h"
 #include "Interface/letterloommainframe.h"
 #include "platform/DisplayServer.h"
+#include "platform/ToggleMarks.h"
 
 namespace {
 
@@ -166,6 +167,34 @@ TEST_F(AppStartTest, StartFromAnotherWorkingFolderStillFindsTheData) {
   // The window finds its images through the same relative path.
   frame = LetterloomApp::CreateMainWindow();
   EXPECT_FALSE(LogText().Contains("Unable to open the zip file system"));
+}
+
+// A click or a key on the splash closes it, and the yield that lets it paint
+// also deletes it: what is handed on then is no splash, never a dead one.
+TEST_F(AppStartTest, SplashClosedWhileItPaintsIsNotHandedOn) {
+  // Run by that yield, as a click on the splash would be.
+  wxTheApp->CallAfter([] {
+    for (wxWindow* window : wxTopLevelWindows)
+      if (auto* splash = wxDynamicCast(window, wxSplashScreen)) splash->Close(true);
+  });
+  EXPECT_EQ(LetterloomApp::ShowSplash(), nullptr);
+  for (wxWindow* window : wxTopLevelWindows)
+    EXPECT_EQ(wxDynamicCast(window, wxSplashScreen), nullptr);
+}
+
+// Started as the program starts, the main window draws its check boxes and
+// radio buttons without the SVG library (the theme's ready-drawn marks).
+TEST_F(AppStartTest, MainWindowShowsWithoutTheSvgLibrary) {
+  Platform::UseReadyDrawnToggleMarks();
+  Core();
+  frame = LetterloomApp::CreateMainWindow();
+  frame->Show();
+  if (frame->GetContentScaleFactor() != 1) GTEST_SKIP() << "above scale 1 the theme's SVG marks are drawn";
+  for (int settle = 0; settle < 25; ++settle) {
+    wxTheApp->Yield(true);
+    wxMilliSleep(20);
+  }
+  EXPECT_FALSE(test::LibraryLoaded("librsvg"));
 }
 
 TEST_F(AppStartTest, MissingSplashImageMeansNoSplash) {

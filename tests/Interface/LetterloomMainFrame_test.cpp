@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <set>
+#include <vector>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -10,6 +12,8 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/htmllbox.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
@@ -224,6 +228,167 @@ TEST_F(MainFrameTest, ControlsFollowTheSelectedTagsStyle) {
   EXPECT_EQ(effect, "User defined");
   EXPECT_TRUE(Find<wxButton>(Frame::ID_SAVEEFFECT_BUTTON)->IsEnabled());
   EXPECT_FALSE(Find<wxButton>(Frame::ID_DELETEEFFECT_BUTTON)->IsEnabled());
+}
+
+// Where every window of `frame` lies in its client area and whether it
+// shows, keyed by its path of child positions from the frame.
+std::map<std::vector<size_t>, std::pair<wxRect, bool>> Geometry(wxWindow* frame) {
+  std::map<std::vector<size_t>, std::pair<wxRect, bool>> places;
+  std::function<void(wxWindow*, std::vector<size_t>)> walk = [&](wxWindow* window,
+                                                                 std::vector<size_t> path) {
+    if (window != frame) {
+      const wxPoint origin = frame->ScreenToClient(window->GetScreenPosition());
+      places[path] = {wxRect(origin, window->GetSize()), window->IsShown()};
+    }
+    size_t index = 0;
+    for (wxWindow* child : window->GetChildren()) {
+      std::vector<size_t> childPath = path;
+      childPath.push_back(index++);
+      if (!child->IsTopLevel()) walk(child, childPath);
+    }
+  };
+  walk(frame, {});
+  return places;
+}
+
+// The start makes the effect groups after the window shows. Nothing the
+// first paint shows moves when they arrive, they arrive without any user
+// action, and the finished window lies exactly as one made at once does
+// once its groups were laid out again (its very first layout leaves the
+// groups as wide as the column, under the scroll bar that comes after).
+TEST_F(MainFrameTest, EffectGroupsMadeAfterShowingMoveNothingAndEndAsIfMadeAtOnce) {
+  Core();
+  // A folded group too: its folded state must be applied as well.
+  wxConfigBase::Get()->Write("foldedeffectgroups", "bevel");
+  frame = new Frame("Letterloom", wxSize(1024, 768));
+  frame->Show();
+  PumpUntil([] { return false; }, 300);
+  frame->SetFilterGroupOpen(Frame::kGlowGroup, false);
+  frame->SetFilterGroupOpen(Frame::kGlowGroup, true);
+  PumpUntil([] { return false; }, 300);
+  const auto madeAtOnce = Geometry(frame);
+  frame->Destroy();
+  wxTheApp->ProcessPendingEvents();
+  wxTheApp->ProcessIdle();
+
+  frame = new Frame("Letterloom", wxSize(1024, 768), Frame::EffectGroups::BuildAfterShow);
+  EXPECT_FALSE(frame->HasEffectGroups());
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_EFFECT_CHOICE), nullptr);
+  EXPECT_FALSE(frame->IsFilterGroupOpen(Frame::kBevelGroup));
+  // Queued before the window shows, so it runs at the first idle moment
+  // after the first layout, just before the groups are made.
+  std::map<std::vector<size_t>, std::pair<wxRect, bool>> firstShown;
+  bool groupsMadeWhenFirstShown = true;
+  Frame* shown = frame;
+  frame->CallAfter([&, shown] {
+    groupsMadeWhenFirstShown = shown->HasEffectGroups();
+    firstShown = Geometry(shown);
+  });
+  frame->Show();
+  ASSERT_TRUE(PumpUntil([this] { return frame->HasEffectGroups(); }, 5000));
+  PumpUntil([] { return false; }, 300);
+  EXPECT_FALSE(groupsMadeWhenFirstShown);
+  ASSERT_FALSE(firstShown.empty());
+  const auto finished = Geometry(frame);
+  for (const auto& [path, place] : firstShown) {
+    ASSERT_EQ(finished.count(path), 1u);
+    const wxRect& before = place.first;
+    const wxRect& after = finished.at(path).first;
+    EXPECT_TRUE(finished.at(path) == place)
+        << "a window at depth " << path.size() << " went from " << before.x << "," << before.y
+        << " " << before.width << "x" << before.height << " to " << after.x << "," << after.y
+        << " " << after.width << "x" << after.height;
+  }
+  EXPECT_GT(finished.size(), firstShown.size() + 50);
+  EXPECT_EQ(finished.size(), madeAtOnce.size());
+  for (const auto& [path, place] : madeAtOnce) {
+    if (finished.count(path) && finished.at(path) == place) continue;
+    std::string where;
+    for (size_t step : path) where += std::to_string(step) + "/";
+    const wxRect& at = place.first;
+    ADD_FAILURE() << "window " << where << " made at once lies at " << at.x << "," << at.y << " "
+                  << at.width << "x" << at.height << (place.second ? " shown" : " hidden")
+                  << "; made after showing at "
+                  << (finished.count(path) ? wxString::Format("%d,%d %dx%d %s",
+                         finished.at(path).first.x, finished.at(path).first.y,
+                         finished.at(path).first.width, finished.at(path).first.height,
+                         finished.at(path).second ? "shown" : "hidden")
+                                           : wxString("nowhere"));
+  }
+  EXPECT_FALSE(frame->IsFilterGroupOpen(Frame::kBevelGroup));
+  EXPECT_FALSE(Find<wxChoice>(Frame::ID_BEVEL_TYPE)->IsShown());
+
+  // And the window still draws: the groups and the preview are painted.
+  int paints = 0;
+  wxWindow* column = wxWindow::FindWindowById(Frame::ID_EFFECTS_SCROLLEDWINDOW, frame);
+  ASSERT_NE(column, nullptr);
+  column->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  column->Refresh();
+  EXPECT_TRUE(PumpUntil([&paints] { return paints > 0; }, 3000))
+      << "the effect column is not drawn again after its groups were made";
+  // On the screen, the column shows more than its background.
+  frame->Raise();
+  PumpUntil([] { return false; }, 500);
+  const wxRect onScreen = column->GetScreenRect();
+  wxBitmap grab(onScreen.GetSize());
+  {
+    wxScreenDC screen;
+    wxMemoryDC copy(grab);
+    copy.Blit(0, 0, onScreen.width, onScreen.height, &screen, onScreen.x, onScreen.y);
+  }
+  const wxImage image = grab.ConvertToImage();
+  std::set<unsigned long> colours;
+  for (int y = 0; y < image.GetHeight(); y += 2)
+    for (int x = 0; x < image.GetWidth(); x += 2)
+      colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
+  EXPECT_GT(colours.size(), 20u) << "the effect column shows no groups on the screen";
+}
+
+// What the core changed before the groups were made shows in them, and a
+// filter control works as soon as it is there.
+TEST_F(MainFrameTest, EffectGroupsMadeAfterShowingFollowTheCoreAndWorkAtOnce) {
+  Core();
+  frame = new Frame("Letterloom", wxSize(1024, 768), Frame::EffectGroups::BuildAfterShow);
+  frame->Show();
+  CLetterloomCore* core = CLetterloomCore::GetInstance();
+  wxString tag = "h2";
+  ASSERT_GE(core->AddNewTag(tag, true), 0);
+  FontProperties style;
+  core->GetSelectedFontProperties(style);
+  style.glow.enabled = true;
+  style.glow.alpha = 0.4f;
+  core->SetCurrentFontProperties(style);  // calls the window back
+  ASSERT_FALSE(frame->HasEffectGroups());
+
+  // The first events after showing.
+  wxTheApp->Yield(true);
+  ASSERT_TRUE(frame->HasEffectGroups());
+  EXPECT_TRUE(Find<wxCheckBox>(Frame::ID_GLOW_CHECKBOX)->GetValue());
+  auto* alpha = Find<CTextSlider>(Frame::ID_GLOW_ALPHA);
+  ASSERT_NE(alpha, nullptr);
+  EXPECT_EQ(alpha->GetValue(), 40);
+  EXPECT_TRUE(alpha->IsEnabled());
+  wxString effect;
+  core->GetSelectedEffect(effect);
+  EXPECT_EQ(Find<wxChoice>(Frame::ID_EFFECT_CHOICE)->GetStringSelection(), effect);
+
+  alpha->SetValue(55, true);
+  core->GetSelectedFontProperties(style);
+  EXPECT_FLOAT_EQ(style.glow.alpha, 0.55f);
+}
+
+// Asking for a group's folding before the groups exist makes them.
+TEST_F(MainFrameTest, FoldingAGroupBeforeTheGroupsAreMadeMakesThem) {
+  Core();
+  frame = new Frame("Letterloom", wxSize(1024, 768), Frame::EffectGroups::BuildAfterShow);
+  frame->SetFilterGroupOpen(Frame::kGlowGroup, false);
+  ASSERT_TRUE(frame->HasEffectGroups());
+  EXPECT_FALSE(Find<CTextSlider>(Frame::ID_GLOW_ALPHA)->IsShown());
+  EXPECT_TRUE(Find<CTextSlider>(Frame::ID_BLUR_HBLUR)->IsShown());
+  EXPECT_EQ(wxConfigBase::Get()->Read("foldedeffectgroups", ""), "glow");
 }
 
 struct FontVariants {

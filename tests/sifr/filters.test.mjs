@@ -150,3 +150,59 @@ test('blur softens the edges beyond the outline', async () => {
   assert.ok(blurredGrey > sharpGrey * 5 && blurredGrey > 300, `grey ${sharpGrey} -> ${blurredGrey}`);
   assert.ok(!dark(blurred.at(GLYPH.left + 1, GLYPH.top + 1)), 'the corner is no longer solid');
 });
+
+test('elements of one style, of other lengths and places, each keep their whole shadow, also after one is redrawn', async () => {
+  const generated = makePage(program, {
+    embedded: true, sample: 'A',
+    tags: [{ name: 'h1', font: 'Squares', foundry: 'Test Foundry', size: 40, color: '#000000', align: 1,
+             dropshadow: { angle: 45, distance: 6, color: '#FF0000', strength: 1, quality: 0 } }],
+  });
+  const texts = ['A', 'A A A A A A A A A A', 'A A A'];
+  const html = fs.readFileSync(generated.page, 'utf8');
+  assert.ok(html.includes('<h1>A</h1>'), 'sample line not found');
+  fs.writeFileSync(generated.page, html.replace('</head>', '<style>h1 { margin: 0 0 20px; }</style>\n</head>')
+      .replace('<h1>A</h1>', texts.map((t, i) => `<div id="e${i}"><h1>${t}</h1></div>`).join('\n')));
+  const opened = await openPage(browser, generated, { width: 800 });
+  // The box of the pixels passing `test` in a picture.
+  const boxOf = (picture, test) => {
+    const box = { n: 0, left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
+    for (let y = 0; y < picture.height; y++) {
+      for (let x = 0; x < picture.width; x++) {
+        if (!test(picture.at(x, y))) continue;
+        box.n++;
+        box.left = Math.min(box.left, x);
+        box.right = Math.max(box.right, x);
+        box.top = Math.min(box.top, y);
+        box.bottom = Math.max(box.bottom, y);
+      }
+    }
+    return box;
+  };
+  // Every element's glyphs have their shadow below and to the right, all
+  // along: none is cut by a filter region made for another element.
+  const check = async (label) => {
+    for (let i = 0; i < texts.length; i++) {
+      const box = await drawingBox(opened.page, `#e${i} h1`);
+      const picture = await grab(opened.page, { x: Math.round(box.x), y: Math.round(box.y),
+                                                width: Math.ceil(box.width), height: Math.ceil(box.height) + 16 });
+      const glyphs = boxOf(picture, dark), shadow = boxOf(picture, reddish);
+      const where = `${label}, element ${i + 1}`;
+      assert.ok(glyphs.n > 100, `${where}: glyphs ${glyphs.n}`);
+      assert.ok(shadow.n > 20 * texts[i].replace(/ /g, '').length, `${where}: shadow ${shadow.n}`);
+      for (const [side, low, high] of [['left', 2, 7], ['right', 2, 7], ['top', 2, 7], ['bottom', 2, 7]]) {
+        const shift = shadow[side] - glyphs[side];
+        assert.ok(shift >= low && shift <= high, `${where}: shadow ${side} ${shadow[side]}, glyphs ${glyphs[side]}`);
+      }
+    }
+  };
+  try {
+    assert.deepEqual(await opened.errors(), []);
+    await check('first drawn');
+    // The long element redrawn narrower, on two lines.
+    await opened.page.evaluate(() => { document.querySelector('#e1').style.width = '300px'; });
+    await opened.page.waitForFunction(() => document.querySelector('#e1 h1 svg').getAttribute('width') < 320);
+    await check('after a redraw');
+  } finally {
+    await opened.close();
+  }
+});

@@ -269,6 +269,43 @@ test('links take the link colour, the hover colour under the pointer, and still 
   }
 });
 
+test('keyboard focus on an original link lights its drawn link, unless fixHover is off', async () => {
+  const generated = makePage(program, {
+    tags: [{ name: 'h1', ...SQUARES, size: 30, color: '#000000', linkcolor: '#0000FF', hovercolor: '#FF0000' }],
+  });
+  // A second element, so that focus in one must not light the other.
+  const html = fs.readFileSync(generated.page, 'utf8');
+  fs.writeFileSync(generated.page, html.replace(/(<h1>[\s\S]*?<\/h1>)/, '$1\n<h1>More, <a href="#more">another link</a>.</h1>'));
+  for (const fixHover of [true, false]) {
+    if (!fixHover) {
+      const page = fs.readFileSync(generated.page, 'utf8');
+      fs.writeFileSync(generated.page, page.replace('sIFR.fixHover = true;', 'sIFR.fixHover = false;'));
+    }
+    const opened = await openPage(browser, generated, { width: 1000 });
+    try {
+      const page = opened.page;
+      const lit = () => page.evaluate(() => [...document.querySelectorAll('h1 a.sIFR-link')]
+          .map((a) => a.classList.contains('sIFR-hover')));
+      const glyph = await page.evaluate(() => {
+        const r = document.querySelector('h1 a.sIFR-link path').getBoundingClientRect();
+        return { x: Math.floor(r.left + 8), y: Math.floor(r.top + r.height / 2) };
+      });
+      const at = async () => (await grab(page, { ...glyph, width: 1, height: 1 })).at(0, 0);
+      assert.deepEqual(await lit(), [false, false]);
+      await page.evaluate(() => document.querySelector('h1 .sIFR-alternate a').focus());
+      await sleep(50);
+      assert.deepEqual(await lit(), [fixHover, false], `fixHover ${fixHover}, focused`);
+      assert.ok(near(await at(), fixHover ? '#FF0000' : '#0000FF'), `fixHover ${fixHover}: colour while focused`);
+      await page.evaluate(() => document.activeElement.blur());
+      await sleep(50);
+      assert.deepEqual(await lit(), [false, false], `fixHover ${fixHover}, after leaving`);
+      assert.ok(near(await at(), '#0000FF'), `fixHover ${fixHover}: colour after leaving`);
+    } finally {
+      await opened.close();
+    }
+  }
+});
+
 test('the original text stays for screen readers and copying', async () => {
   // The project page, whose sample line holds a link (the preview's sample
   // text is shown as text, never as markup).

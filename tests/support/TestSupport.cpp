@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/Paths.h"
 #include "trace/TraceSystem.h"
@@ -200,6 +201,14 @@ int CountLinesContaining(const wxString& text, const wxString& needle) {
   while (lines.HasMoreTokens())
     if (lines.GetNextToken().Contains(needle)) ++count;
   return count;
+}
+
+bool LibraryLoaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find(name) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace test

@@ -129,4 +129,8 @@ class TraceCapture {
 // Counts the lines of `text` that contain `needle`.
 int CountLinesContaining(const wxString& text, const wxString& needle);
 
+// Whether a shared library whose file name contains `name` is mapped into
+// this process (read from /proc/self/maps; false where there is none).
+bool LibraryLoaded(const std::string& name);
+
 }  // namespace test
