@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -99,9 +100,11 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-// Wall-clock and processor time of one piece of work, in microseconds.
+// Wall-clock and processor time of one piece of work, in microseconds, the
+// processor time also split into the program's own (user) and the kernel's
+// (system), to tell which side to cut.
 struct Cost {
-  double wall = 0, processor = 0;
+  double wall = 0, processor = 0, user = 0, system = 0;
 };
 
 double ProcessorMicroseconds() {
@@ -110,13 +113,21 @@ double ProcessorMicroseconds() {
   return now.tv_sec * 1e6 + now.tv_nsec / 1e3;
 }
 
+double Microseconds(const struct timeval& time) { return time.tv_sec * 1e6 + time.tv_usec; }
+
 template <typename Work>
 Cost CostEach(int count, Work work) {
+  struct rusage before, after;
+  ::getrusage(RUSAGE_SELF, &before);
   const double processorStart = ProcessorMicroseconds();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) work(i);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  return Cost{spent.count() / count, (ProcessorMicroseconds() - processorStart) / count};
+  const double processor = ProcessorMicroseconds() - processorStart;
+  ::getrusage(RUSAGE_SELF, &after);
+  return Cost{spent.count() / count, processor / count,
+              (Microseconds(after.ru_utime) - Microseconds(before.ru_utime)) / count,
+              (Microseconds(after.ru_stime) - Microseconds(before.ru_stime)) / count};
 }
 
 }  // namespace
@@ -176,29 +187,40 @@ int main(int argc, char** argv) {
 
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
   const int perRound = argc > 2 ? std::max(1, std::atoi(argv[2])) : 200;
-  std::vector<double> editWall, editProcessor, writeWall, writeProcessor;
-  const auto note = [](const Cost& cost, std::vector<double>& wall, std::vector<double>& processor) {
-    wall.push_back(cost.wall);
-    processor.push_back(cost.processor);
+  // Each side's costs, one per round.
+  struct Costs {
+    std::vector<double> wall, processor, user, system;
+  };
+  Costs editCosts, writeCosts;
+  const auto note = [](const Cost& cost, Costs& costs) {
+    costs.wall.push_back(cost.wall);
+    costs.processor.push_back(cost.processor);
+    costs.user.push_back(cost.user);
+    costs.system.push_back(cost.system);
   };
   for (int round = 0; round < rounds; ++round) {
     // Which side goes first changes every round.
     if (round % 2 == 0) {
-      note(CostEach(perRound, edit), editWall, editProcessor);
-      note(CostEach(perRound, write), writeWall, writeProcessor);
+      note(CostEach(perRound, edit), editCosts);
+      note(CostEach(perRound, write), writeCosts);
     } else {
-      note(CostEach(perRound, write), writeWall, writeProcessor);
-      note(CostEach(perRound, edit), editWall, editProcessor);
+      note(CostEach(perRound, write), writeCosts);
+      note(CostEach(perRound, edit), editCosts);
     }
   }
-  std::printf("medians of %d rounds of %d, in microseconds     wall  processor\n", rounds,
-              perRound);
-  std::printf("style edit, preview rewrite included:      %8.1f   %8.1f\n", Median(editWall),
-              Median(editProcessor));
-  std::printf("plain writer of the changed files:         %8.1f   %8.1f\n", Median(writeWall),
-              Median(writeProcessor));
-  std::printf("ratio:                                     %8.2f   %8.2f\n",
-              Median(editWall) / Median(writeWall),
-              Median(editProcessor) / Median(writeProcessor));
+  // User and system time come in the kernel's ticks: read them over many edits.
+  std::printf("medians of %d rounds of %d, in microseconds     wall  processor     user   system\n",
+              rounds, perRound);
+  const auto line = [](const char* what, const Costs& costs) {
+    std::printf("%-42s %8.1f   %8.1f %8.1f %8.1f\n", what, Median(costs.wall),
+                Median(costs.processor), Median(costs.user), Median(costs.system));
+  };
+  line("style edit, preview rewrite included:", editCosts);
+  line("plain writer of the changed files:", writeCosts);
+  std::printf("ratio:                                     %8.2f   %8.2f %8.2f %8.2f\n",
+              Median(editCosts.wall) / Median(writeCosts.wall),
+              Median(editCosts.processor) / Median(writeCosts.processor),
+              Median(editCosts.user) / Median(writeCosts.user),
+              Median(editCosts.system) / Median(writeCosts.system));
   return 0;
 }

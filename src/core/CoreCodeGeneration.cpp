@@ -20,13 +20,13 @@
 using CssTypography::LetterSpacing;
 using CssTypography::LineHeight;
 using CssTypography::TextTransformKeyword;
-using ValueText::FromColour;
-using ValueText::FromInt;
+using ValueText::ColourAscii;
 using ValueText::FromReal;
 
 wxString SifrCode::FontMovieFileName(const FontProperties& style) {
-  wxString name = style.foundry + "___" + style.font + ".swf";
-  name.Replace(" ", "_");
+  // Wide literals: asked for by every preview rewrite, more than once.
+  wxString name = style.foundry + wxS("___") + style.font + wxS(".swf");
+  name.Replace(wxS(" "), wxS("_"));
   return name;
 }
 
@@ -49,6 +49,16 @@ namespace {
 
 typedef std::vector<std::pair<wxString, const FontProperties*>> TagList;
 
+// Whether CleanTag leaves the name as it is: a lower-case letter, then
+// lower-case letters and digits. Told without a regular expression, as every
+// preview rewrite asks it of every tag.
+bool IsCleanTag(const wxString& name) {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (wxUniChar c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 // The tags that take part, in name order: all of them, or with `embedded`
 // only the selected one. The entry with an empty name never takes part, nor
 // does a name that is not a clean tag name: tag names become script
@@ -57,7 +67,7 @@ TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& s
                    bool embedded) {
   TagList tags;
   for (const auto& entry : styles) {
-    if (entry.first.empty() || CLetterloomCore::CleanTag(entry.first) != entry.first) continue;
+    if (!IsCleanTag(entry.first)) continue;
     if (embedded && entry.first != selected) continue;
     tags.emplace_back(entry.first, &entry.second);
   }
@@ -65,7 +75,7 @@ TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& s
 }
 
 // The element a tag's rules apply to; the embedded preview shows every tag as h1.
-wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString("h1") : tag; }
+wxString ElementName(const wxString& tag, bool embedded) { return embedded ? wxString(wxS("h1")) : tag; }
 
 // Elements whose content a browser does not show as text with links (raw
 // text, templates, the page's own frame): a sample line inside one would
@@ -114,34 +124,34 @@ void AppendFilterBlocks(Utf8Text& text, const FontProperties& style) {
   if (style.blur.enabled) {
     const BlurFilter& f = style.blur;
     text << separator << "\n\t\t\tBlurFilter: { quality: " << Quality(f.quality)
-         << ", blurY: " << FromInt(f.blury) << ", blurX: " << FromInt(f.blurx) << " }";
+         << ", blurY: " << f.blury << ", blurX: " << f.blurx << " }";
     separator = ",";
   }
   if (style.dropshadow.enabled) {
     const DropShadowFilter& f = style.dropshadow;
     text << separator << "\n\t\t\tDropShadow: { quality: " << Quality(f.quality)
-         << ", angle: " << FromInt(f.angle) << ", "
+         << ", angle: " << f.angle << ", "
          << (f.knockout ? "knockout: true, " : "knockout: false, ")
-         << "distance: " << FromReal(f.distance) << ", color: '" << FromColour(f.color)
+         << "distance: " << FromReal(f.distance) << ", color: '" << ColourAscii(f.color)
          << "', strength: " << FromReal(f.strength) << " }";
     separator = ",";
   }
   if (style.glow.enabled) {
     const GlowFilter& f = style.glow;
     text << separator << "\n\t\t\tGlow: { quality: " << Quality(f.quality)
-         << ", strength: " << FromInt(f.strength) << ", blurX: " << FromReal(f.blurx)
+         << ", strength: " << f.strength << ", blurX: " << FromReal(f.blurx)
          << ", blurY: " << FromReal(f.blury) << ", knockout: " << (f.knockout ? "1" : "0")
          << ", inner: " << (f.inner ? "1" : "0") << ", alpha: " << FromReal(f.alpha)
-         << ", color: '" << FromColour(f.color) << "' }";
+         << ", color: '" << ColourAscii(f.color) << "' }";
     separator = ",";
   }
   if (style.bevel.enabled) {
     const BevelFilter& f = style.bevel;
     static const char* const kTypes[] = {"type: 'inner'", "type: 'outer'", "type: 'full'"};
     text << separator << "\n\t\t\tBevel: { quality: " << Quality(f.quality)
-         << ", angle: " << FromInt(f.angle) << ", distance: " << FromReal(f.distance)
-         << ", strength: " << FromInt(f.strength) << ", highlightColor: '"
-         << FromColour(f.highlightcolor) << "', shadowColor: '" << FromColour(f.shadowcolor)
+         << ", angle: " << f.angle << ", distance: " << FromReal(f.distance)
+         << ", strength: " << f.strength << ", highlightColor: '"
+         << ColourAscii(f.highlightcolor) << "', shadowColor: '" << ColourAscii(f.shadowcolor)
          << "', " << (f.type >= 0 && f.type <= 2 ? kTypes[f.type] : "") << " }";
   }
 }
@@ -154,17 +164,17 @@ void AppendReplaceBlock(Utf8Text& text, const wxString& tag, const FontPropertie
   text << "\t\t\t'.sIFR-root { line-height: " << LineHeight(style)
        << "; letter-spacing: " << LetterSpacing(style)
        << "; text-transform: " << TextTransformKeyword(style.texttransform)
-       << "; font-size: " << FromInt(style.size)
-       << "px; color: " << FromColour(style.color)
-       << "; background-color: " << FromColour(style.backgroundcolor) << "; ";
+       << "; font-size: " << style.size
+       << "px; color: " << ColourAscii(style.color)
+       << "; background-color: " << ColourAscii(style.backgroundcolor) << "; ";
   AppendAlign(text, style.align, "text-align: ", "; ");
   text << (style.bold ? "font-weight: bold; " : "font-weight: normal; ")
        << (style.italic ? "font-style: italic; " : "font-style: normal; ")
        << (style.underline ? "text-decoration: underline; " : "text-decoration: none; ")
        << "visibility: hidden; }',\n";
   text << "\t\t\t'a { text-decoration: none; }',\n";
-  text << "\t\t\t'a:link { color: " << FromColour(style.linkcolor) << "; }',\n";
-  text << "\t\t\t'a:hover { color: " << FromColour(style.hovercolor) << "; }'\n";
+  text << "\t\t\t'a:link { color: " << ColourAscii(style.linkcolor) << "; }',\n";
+  text << "\t\t\t'a:hover { color: " << ColourAscii(style.hovercolor) << "; }'\n";
   text << "\t\t],\n";
   text << "\t\tfilters: {";
   AppendFilterBlocks(text, style);
@@ -232,9 +242,9 @@ void CLetterloomCore::AppendCssCode(Utf8Text& text, bool embedded) const {
     text << (style->bold ? "\tfont-weight: bold;\n" : "\tfont-weight: normal;\n");
     text << (style->italic ? "\tfont-style: italic;\n" : "\tfont-style: normal;\n");
     text << (style->underline ? "\ttext-decoration: underline;\n" : "\ttext-decoration: none;\n");
-    text << "\tfont-size: " << FromInt(style->size) << "px;\n";
-    text << "\tcolor: " << FromColour(style->color) << ";\n";
-    text << "\tbackground-color: " << FromColour(style->backgroundcolor) << ";\n";
+    text << "\tfont-size: " << style->size << "px;\n";
+    text << "\tcolor: " << ColourAscii(style->color) << ";\n";
+    text << "\tbackground-color: " << ColourAscii(style->backgroundcolor) << ";\n";
     // The plain text of browsers without the kit follows the typography the
     // user set; untouched fields leave it to the browser, as they always did.
     text << CssTypography::SetDeclarations(*style, true);

@@ -99,10 +99,10 @@ int CLetterloomCore::GetFontSupportedStyles(const wxString& fontName, bool& regu
                                             bool& italic, bool& bold, bool& boldItalic) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  const bool hasRegular = fontName.Contains("[regular]");
-  const bool hasItalic = fontName.Contains("[italic]");
-  const bool hasBold = fontName.Contains("[bold]");
-  const bool hasBoldItalic = fontName.Contains("[bolditalic]");
+  const bool hasRegular = fontName.Contains(wxS("[regular]"));
+  const bool hasItalic = fontName.Contains(wxS("[italic]"));
+  const bool hasBold = fontName.Contains(wxS("[bold]"));
+  const bool hasBoldItalic = fontName.Contains(wxS("[bolditalic]"));
   if (!hasRegular && !hasItalic && !hasBold && !hasBoldItalic) {
     regular = italic = bold = true;
     boldItalic = false;

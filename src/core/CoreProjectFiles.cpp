@@ -189,21 +189,22 @@ CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
           std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
     layout.inPreviewFolder = true;
     layout.projectName = embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem;
-    layout.baseFolder = m_previewFolder->Path() + "/";
+    layout.baseFolder = m_previewFolder->Path() + wxS("/");
   } else {
     // ".../name files/name.html" -> ".../name files" -> ".../name".
     const wxString named = page.BeforeLast('/').BeforeLast(' ');
-    layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + "/");
+    layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + wxS("/"));
     layout.projectName = named.AfterLast('/');
-    layout.baseFolder = named.BeforeLast('/') + "/";
+    layout.baseFolder = named.BeforeLast('/') + wxS("/");
   }
   return layout;
 }
 
-void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded) {
+void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded,
+                                MovieStamps& copied) {
   const wxString fontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
   // Tags in one font share one copy.
-  std::set<wxString> copied;
+  std::set<wxString> done;
   for (const auto& entry : m_tagStyles) {
     if (!IsProjectTag(entry)) {
       TRACE_MSG(TS_WARNING, "Empty string found in map");
@@ -213,10 +214,13 @@ void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, 
     if (!writer.MakeFolder(fontsFolder)) return;
 
     const wxString movie = SifrCode::FontMovieFileName(entry.second);
-    if (!copied.insert(movie).second) continue;
+    if (!done.insert(movie).second) continue;
     wxString source;
     FindInstalledFont(entry.second.foundry, entry.second.font, source);
-    if (writer.Copy(source, fontsFolder + movie) == FolderWriter::CopyResult::kSourceMissing)
+    FolderWriter::SourceStamp stamp;
+    const FolderWriter::CopyResult result = writer.Copy(source, fontsFolder + movie, &stamp);
+    if (result == FolderWriter::CopyResult::kCopied) copied[source] = stamp;
+    if (result == FolderWriter::CopyResult::kSourceMissing)
       TRACE_MSG(TS_WARNING, "Unable to copy font file " + source + " to " +
                                 writer.FullPath(fontsFolder + movie));
     if (embedded || source.empty()) continue;
@@ -304,10 +308,13 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   for (const wxString& file : m_supportFiles)
     writer.Copy(Platform::JoinPath(kSupportFolder, file), layout.relativeDataFolder + file);
 
-  CopyFonts(writer, layout, embedded);
+  MovieStamps movies;
+  CopyFonts(writer, layout, embedded, movies);
 
-  // One buffer for every generated text, written as the UTF-8 it is made in.
+  // One buffer for every generated text, written as the UTF-8 it is made in,
+  // large enough for the usual page at once.
   Utf8Text text;
+  text.Reserve(16 * 1024);
   AppendCssCode(text, embedded);
   if (!writer.WriteBytes(layout.relativeDataFolder + layout.cssFileName, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
@@ -318,7 +325,7 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
                          text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
 
-  WriteWebFonts(writer, layout, embedded, text);
+  WriteWebFonts(writer, layout, embedded, text, movies);
 
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.
@@ -344,7 +351,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
   layout.cssFileName = SifrCode::kCssFileName;
   layout.cssFile = layout.dataFolder + layout.cssFileName;
-  layout.samplePageName = layout.projectName + ".html";
+  layout.samplePageName = layout.projectName + wxS(".html");
   layout.samplePage = layout.filesFolder + layout.samplePageName;
   layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
 

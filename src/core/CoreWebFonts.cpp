@@ -15,7 +15,7 @@
 #include "platform/FolderWriter.h"
 #include "style/ValueText.h"
 
-using ValueText::FromColour;
+using ValueText::ColourAscii;
 using ValueText::FromInt;
 
 struct CLetterloomCore::WebFontMovie {
@@ -23,21 +23,36 @@ struct CLetterloomCore::WebFontMovie {
   wxString family;  // its CSS family, unique in the project
   wxString stem;    // the start of its files' names in webfonts/, unique too
   CWebFontCache::Fonts fonts;  // none when it failed
+  // Each font's file in the data folder, without its extension.
+  std::vector<wxString> files;
   wxString error;
 };
 
 namespace {
 
 // A CSS string in double quotes: quotes, backslashes and line breaks
-// escaped, so that a font name can never end it early.
-wxString CssString(const wxString& text) {
-  wxString quoted = "\"";
-  for (wxUniChar c : text) {
-    if (c == '"' || c == '\\') quoted << '\\' << c;
-    else if (c < 0x20 || c == 0x7F) quoted << wxString::Format("\\%X ", static_cast<unsigned>(c.GetValue()));
-    else quoted << c;
+// escaped, so that a font name can never end it early. Bytes of UTF-8 from
+// 0x80 up are copied as they are.
+void AppendCssString(Utf8Text& text, const wxString& value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const wxScopedCharBuffer utf8 = value.utf8_str();
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < utf8.length(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8.data()[i]);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      quoted += '\\';
+      if (c >= 0x10) quoted += kHex[c >> 4];
+      quoted += kHex[c & 0x0F];
+      quoted += ' ';
+    } else {
+      quoted += static_cast<char>(c);
+    }
   }
-  return quoted + "\"";
+  quoted += '"';
+  text << quoted;
 }
 
 // Text inside a CSS comment, which cannot end it.
@@ -95,7 +110,8 @@ wxString Number(double value) {
 }  // namespace
 
 std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
-    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag) {
+    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag,
+    const MovieStamps* seen) {
   std::vector<WebFontMovie> movies;
   std::set<wxString> families, stems;
   movieOfTag.clear();
@@ -113,8 +129,13 @@ std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
       if (families.count(family) && !style.foundry.empty()) family += " (" + style.foundry + ")";
       movie.family = Unique(family, " ", families);
       movie.stem = Unique(FileStem(SifrCode::FontMovieFileName(style)), "_", stems);
-      movie.fonts = m_webFontCache.Get(path, woff2, movie.error);
-      movies.push_back(movie);
+      const auto stamp = seen ? seen->find(path) : MovieStamps::const_iterator();
+      movie.fonts = m_webFontCache.Get(path, woff2, movie.error,
+                                       seen && stamp != seen->end() ? &stamp->second : nullptr);
+      if (movie.fonts)
+        for (const FontMovie::WebFont& font : *movie.fonts)
+          movie.files.push_back(SifrCode::kWebFontsFolder + FontMovie::WebFontFileStem(movie.stem, font));
+      movies.push_back(std::move(movie));
     }
     movieOfTag[tag] = index;
   }
@@ -131,13 +152,21 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
            << CommentText(movie.error) << "). */\n\n";
       continue;
     }
-    for (const FontMovie::WebFont& font : *movie.fonts) {
-      const wxString file = SifrCode::kWebFontsFolder + FontMovie::WebFontFileStem(movie.stem, font);
+    for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
+      const FontMovie::WebFont& font = (*movie.fonts)[i];
       text << "@font-face {\n";
-      text << "\tfont-family: " << CssString(movie.family) << ";\n";
+      text << "\tfont-family: ";
+      AppendCssString(text, movie.family);
+      text << ";\n";
       text << "\tsrc: ";
-      if (!font.woff2.empty()) text << "url(" << CssString(file + ".woff2") << ") format(\"woff2\"),\n\t\t";
-      text << "url(" << CssString(file + ".ttf") << ") format(\"truetype\");\n";
+      if (!font.woff2.empty()) {
+        text << "url(";
+        AppendCssString(text, movie.files[i] + wxS(".woff2"));
+        text << ") format(\"woff2\"),\n\t\t";
+      }
+      text << "url(";
+      AppendCssString(text, movie.files[i] + wxS(".ttf"));
+      text << ") format(\"truetype\");\n";
       text << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
       text << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
       text << "\tfont-display: swap;\n";
@@ -147,11 +176,13 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
   for (const auto& [tag, style] : m_tagStyles) {
     const auto movie = movieOfTag.find(tag);
     if (movie == movieOfTag.end()) continue;
-    const wxString element = embedded ? wxString("h1") : tag;
+    const wxString element = embedded ? wxString(wxS("h1")) : tag;
     text << element << " {\n";
     const WebFontMovie& used = movies[movie->second];
-    text << "\tfont-family: " << CssString(used.family) << ";\n";
-    text << "\tfont-size: " << FromInt(style.size) << "px;\n";
+    text << "\tfont-family: ";
+    AppendCssString(text, used.family);
+    text << ";\n";
+    text << "\tfont-size: " << style.size << "px;\n";
     // The line height the user set, or else the kit's line box: the font's
     // ascent and descent without its line gap, so that the text sits where
     // the kit puts it.
@@ -163,8 +194,8 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
       const double lineHeight = static_cast<double>(font.ascent + font.descent) / font.unitsPerEm;
       text << "\tline-height: " << Number(lineHeight) << ";\n";
     }
-    text << "\tcolor: " << FromColour(style.color) << ";\n";
-    text << "\tbackground-color: " << FromColour(style.backgroundcolor) << ";\n";
+    text << "\tcolor: " << ColourAscii(style.color) << ";\n";
+    text << "\tbackground-color: " << ColourAscii(style.backgroundcolor) << ";\n";
     if (style.align >= 0 && style.align <= 3) text << "\ttext-align: " << kAlignments[style.align] << ";\n";
     text << "\tfont-weight: " << (style.bold ? "bold" : "normal") << ";\n";
     text << "\tfont-style: " << (style.italic ? "italic" : "normal") << ";\n";
@@ -177,11 +208,11 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
            << (i + 1 == kitOnly.size() ? ". */\n" : "");
     text << "}\n";
     text << element << " a:link, " << element << " a:visited {\n";
-    text << "\tcolor: " << FromColour(style.linkcolor) << ";\n";
+    text << "\tcolor: " << ColourAscii(style.linkcolor) << ";\n";
     text << "\ttext-decoration: none;\n";
     text << "}\n";
     text << element << " a:hover {\n";
-    text << "\tcolor: " << FromColour(style.hovercolor) << ";\n";
+    text << "\tcolor: " << ColourAscii(style.hovercolor) << ";\n";
     text << "}\n\n";
   }
 }
@@ -231,22 +262,22 @@ void CLetterloomCore::AppendCssSamplePage(Utf8Text& text, bool embedded) const {
 }
 
 void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
-                                   bool embedded, Utf8Text& text) {
+                                   bool embedded, Utf8Text& text, const MovieStamps& copied) {
   std::map<wxString, std::size_t> movieOfTag;
-  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
-  const wxString folder = layout.relativeDataFolder + SifrCode::kWebFontsFolder;
+  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag, &copied);
   for (const WebFontMovie& movie : movies) {
     if (!movie.fonts) {
       TRACE_MSG(TS_ERROR, "Unable to make web fonts of " + movie.path + ": " + movie.error);
       continue;
     }
-    for (const FontMovie::WebFont& font : *movie.fonts) {
-      const wxString stem = folder + FontMovie::WebFontFileStem(movie.stem, font);
+    for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
+      const FontMovie::WebFont& font = (*movie.fonts)[i];
+      const wxString stem = layout.relativeDataFolder + movie.files[i];
       // The cache keeps the fonts unchanged while their movie is: the preview
       // writer knows them again without reading them.
       if (!font.woff2.empty())
-        writer.WriteKept(stem + ".woff2", movie.fonts, font.woff2.data(), font.woff2.size());
-      writer.WriteKept(stem + ".ttf", movie.fonts, font.trueType.data(), font.trueType.size());
+        writer.WriteKept(stem + wxS(".woff2"), movie.fonts, font.woff2.data(), font.woff2.size());
+      writer.WriteKept(stem + wxS(".ttf"), movie.fonts, font.trueType.data(), font.trueType.size());
     }
   }
 

@@ -4,28 +4,39 @@
 
 namespace CssTypography {
 
-wxString LetterSpacing(const FontProperties& style) {
-  return ValueText::FromDecimal(style.letterspacing, 2) + "px";
+std::string LetterSpacing(const FontProperties& style) {
+  return ValueText::DecimalAscii(style.letterspacing, 2) + "px";
 }
 
-wxString LineHeight(const FontProperties& style) {
-  return ValueText::FromDecimal(style.lineheight, 2) + "em";
+std::string LineHeight(const FontProperties& style) {
+  return ValueText::DecimalAscii(style.lineheight, 2) + "em";
 }
 
-wxString TextTransformKeyword(int transform) {
+std::string TextTransformKeyword(int transform) {
   static const char* const kKeywords[] = {"none", "uppercase", "lowercase", "capitalize"};
   return transform >= 0 && transform <= 3 ? kKeywords[transform] : kKeywords[0];
 }
 
-bool SetsLineHeight(const FontProperties& style) {
-  return LineHeight(style) != LineHeight(FontProperties());
+namespace {
+
+// A new tag's typography, made once.
+const FontProperties& Defaults() {
+  static const FontProperties defaults;
+  return defaults;
 }
 
-wxString SetDeclarations(const FontProperties& style, bool withLineHeight) {
-  const FontProperties defaults;
-  wxString text;
-  const auto setting = [&text](const char* name, const wxString& value, const wxString& defaultValue) {
-    if (value != defaultValue) text << "\t" << name << ": " << value << ";\n";
+}  // namespace
+
+bool SetsLineHeight(const FontProperties& style) {
+  return LineHeight(style) != LineHeight(Defaults());
+}
+
+std::string SetDeclarations(const FontProperties& style, bool withLineHeight) {
+  const FontProperties& defaults = Defaults();
+  std::string text;
+  const auto setting = [&text](const char* name, const std::string& value,
+                               const std::string& defaultValue) {
+    if (value != defaultValue) text.append("\t").append(name).append(": ").append(value).append(";\n");
   };
   setting("letter-spacing", LetterSpacing(style), LetterSpacing(defaults));
   if (withLineHeight) setting("line-height", LineHeight(style), LineHeight(defaults));

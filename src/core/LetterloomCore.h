@@ -408,9 +408,12 @@ class CLetterloomCore {
   // with the failure recorded.
   int WriteWebFolder(FolderWriter& writer, const SaveLayout& layout, bool embedded,
                      bool overwrite);
+  // The stamps of the font movies a save copied, by their paths in the library.
+  typedef std::map<wxString, FolderWriter::SourceStamp> MovieStamps;
   // Copies every tag's font movie (and, unless embedded, its preview image)
-  // into the fonts folder.
-  void CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded);
+  // into the fonts folder; `copied` receives the stamps of the movies found.
+  void CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded,
+                 MovieStamps& copied);
   // What a project file holds, read without touching the project.
   struct ProjectFileContents {
     wxString projectName;
@@ -431,8 +434,10 @@ class CLetterloomCore {
   // by it through `writer`; the embedded preview gets TrueType fonts only
   // (WOFF2 is slow to make and the preview is rewritten after every edit).
   // A movie that cannot be converted is traced and named in the style sheet.
-  // `text` is a buffer to reuse.
-  void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded, Utf8Text& text);
+  // `text` is a buffer to reuse; `movies` the stamps of the movies the save
+  // has just copied, which need no second look.
+  void WriteWebFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded, Utf8Text& text,
+                     const MovieStamps& movies);
 
   wxArrayString m_lastSaveFiles;
   wxArrayString m_lastRemovedFiles;
@@ -447,9 +452,11 @@ class CLetterloomCore {
   // One movie of the web-font delivery (defined with the code that makes it).
   struct WebFontMovie;
   // The movies of the tags that take part, each once, with the CSS family
-  // and file names they get; `movieOfTag` tells each tag's movie.
+  // and file names they get; `movieOfTag` tells each tag's movie. Movies
+  // with a stamp in `seen` are not looked at again.
   std::vector<WebFontMovie> PlanWebFonts(bool embedded, bool woff2,
-                                         std::map<wxString, std::size_t>& movieOfTag);
+                                         std::map<wxString, std::size_t>& movieOfTag,
+                                         const MovieStamps* seen = nullptr);
   // The generated texts, appended in UTF-8 (the Get... functions hand out
   // the same as wxString; saves write them as they are).
   void AppendWebFontsCss(Utf8Text& text, const std::vector<WebFontMovie>& movies,

@@ -15,14 +15,14 @@ inline const wxString kCssFileName = "all.css";
 // beside "Shop.html").
 inline const wxString kWebFontsFolder = "webfonts/";
 inline const wxString kWebFontsCssFileName = "webfonts.css";
-inline wxString CssSamplePageName(const wxString& projectName) { return projectName + "-css.html"; }
+inline wxString CssSamplePageName(const wxString& projectName) { return projectName + wxS("-css.html"); }
 
 // Foundry + "___" + font + ".swf", every space turned into "_". The project
 // save copies each font movie under exactly this name.
 wxString FontMovieFileName(const FontProperties& style);
 
 // The JavaScript variable that declares a tag's font: tag + "_font".
-inline wxString TagVariableName(const wxString& tag) { return tag + "_font"; }
+inline wxString TagVariableName(const wxString& tag) { return tag + wxS("_font"); }
 
 // Beside each movie of a stored project lies its script copy, movie name +
 // ".js": sifr.js loads it with a script element where the page may not read

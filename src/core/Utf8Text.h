@@ -5,6 +5,7 @@
 // are, and a wxString is converted once, on its own.
 #include <wx/string.h>
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 
@@ -27,10 +28,17 @@ class Utf8Text {
     m_bytes += other.m_bytes;
     return *this;
   }
+  // In decimal, as "%d" writes it.
+  Utf8Text& operator<<(int value) {
+    char digits[16];
+    m_bytes.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    return *this;
+  }
   // As its utf8_str(), ASCII without a detour.
   Utf8Text& operator<<(const wxString& text);
 
   void Clear() { m_bytes.clear(); }
+  void Reserve(std::size_t size) { m_bytes.reserve(size); }
   bool Empty() const { return m_bytes.empty(); }
   std::size_t Size() const { return m_bytes.size(); }
   const char* Data() const { return m_bytes.data(); }

@@ -2,16 +2,23 @@
 
 #include <sys/stat.h>
 
-CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, wxString& error) {
-  // One stat tells whether the movie is the one converted before.
-  struct stat info;
-  if (::stat(moviePath.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    error = "the movie cannot be read";
-    return nullptr;
+CWebFontCache::Fonts CWebFontCache::Get(const wxString& moviePath, bool woff2, wxString& error,
+                                        const FolderWriter::SourceStamp* seen) {
+  // One look tells whether the movie is the one converted before.
+  std::int64_t modified = 0;
+  std::uint64_t size = 0;
+  if (seen) {
+    modified = seen->modifiedNs;
+    size = seen->size;
+  } else {
+    struct stat info;
+    if (::stat(moviePath.fn_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      error = "the movie cannot be read";
+      return nullptr;
+    }
+    modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    size = static_cast<std::uint64_t>(info.st_size);
   }
-  const std::int64_t modified =
-      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  const std::uint64_t size = static_cast<std::uint64_t>(info.st_size);
   auto found = m_entries.begin();
   while (found != m_entries.end() && found->path != moviePath) ++found;
   if (found != m_entries.end() &&

@@ -11,13 +11,18 @@
 #include <vector>
 
 #include "fontmovie/WebFont.h"
+#include "platform/FolderWriter.h"
 
 class CWebFontCache {
  public:
   typedef std::shared_ptr<const std::vector<FontMovie::WebFont>> Fonts;
   // The web fonts of every style of the movie (with their WOFF2 forms when
   // `woff2`); none with the reason when the movie cannot be converted.
-  Fonts Get(const wxString& moviePath, bool woff2, wxString& error);
+  // `seen` is the movie's stamp when the caller has just looked at it (a
+  // copy of the movie made in the same save); without one the movie is
+  // looked at here.
+  Fonts Get(const wxString& moviePath, bool woff2, wxString& error,
+            const FolderWriter::SourceStamp* seen = nullptr);
 
  private:
   struct Entry {

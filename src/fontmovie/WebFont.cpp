@@ -320,8 +320,8 @@ int ClosestStyle(const std::vector<WebFont>& fonts, bool bold, bool italic) {
 
 wxString WebFontFileStem(const wxString& base, const WebFont& font) {
   wxString style = font.styleName;
-  style.Replace(" ", "");
-  return base + "-" + style;
+  style.Replace(wxS(" "), wxString());
+  return base + wxS("-") + style;
 }
 
 bool WriteWebFont(const WebFont& font, const wxString& folder, const wxString& stem, bool durable,

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -18,6 +19,14 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 
 std::string Bytes(const wxString& path) {
+  // ASCII is the same in every file-name encoding: copied without a conversion.
+  std::string ascii;
+  ascii.reserve(path.length());
+  for (wxUniChar c : path) {
+    if (c.GetValue() >= 0x80 || c.GetValue() == 0) break;
+    ascii += static_cast<char>(c.GetValue());
+  }
+  if (ascii.size() == path.length()) return ascii;
   const wxCharBuffer bytes = path.fn_str();
   return bytes.data() ? std::string(bytes.data()) : std::string();
 }
@@ -126,17 +135,50 @@ void FolderWriter::StartRound() {
   if (m_use == Use::kPrivate && AnyFolderRemoved()) Forget();
 }
 
-bool FolderWriter::AnyFolderRemoved() const {
+bool FolderWriter::AnyFolderRemoved() {
+  if (m_folderWatch >= 0 && m_foldersWatched) {
+    // Any event at all: the watch asks only for removals and moves (and the
+    // kernel's own notes of a dropped watch or a full queue).
+    alignas(struct inotify_event) char events[4096];
+    bool removed = false;
+    for (;;) {
+      const ssize_t got = ::read(m_folderWatch, events, sizeof events);
+      if (got > 0) {
+        removed = true;
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      // Nothing more waiting (EAGAIN); any other error: look at the folders.
+      if (got < 0 && errno != EAGAIN) break;
+      return removed;
+    }
+  }
   struct stat info;
   for (const auto& folder : m_folders)
     if (::fstat(folder.second, &info) != 0 || info.st_nlink == 0) return true;
   return false;
 }
 
+void FolderWriter::WatchFolder(int folder) {
+  if (m_use != Use::kPrivate || !m_foldersWatched) return;
+  if (m_folderWatch < 0) m_folderWatch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  // The open folder itself, through its descriptor: the path it was opened
+  // by may lead elsewhere by now.
+  const std::string self = "/proc/self/fd/" + std::to_string(folder);
+  if (m_folderWatch < 0 ||
+      ::inotify_add_watch(m_folderWatch, self.c_str(),
+                          IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) < 0)
+    m_foldersWatched = false;
+}
+
 void FolderWriter::Forget() {
   for (const auto& folder : m_folders) ::close(folder.second);
   m_folders.clear();
   m_targets.clear();
+  // A fresh watch for the folders opened from now on.
+  if (m_folderWatch >= 0) ::close(m_folderWatch);
+  m_folderWatch = -1;
+  m_foldersWatched = true;
 }
 
 wxString FolderWriter::FullPath(const wxString& relative) const { return m_top + relative; }
@@ -198,6 +240,7 @@ int FolderWriter::Folder(const std::string& relative, bool create, bool* existed
     return -1;
   }
   m_folders[relative] = folder;
+  WatchFolder(folder);
   return folder;
 }
 
@@ -338,7 +381,8 @@ bool FolderWriter::WriteText(const wxString& relative, const wxString& text) {
   return WriteBytes(relative, utf8.data(), utf8.length());
 }
 
-FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxString& relative) {
+FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxString& relative,
+                                            SourceStamp* seen) {
   if (Failed()) return CopyResult::kFailed;
   Target* target = TargetOf(relative);
   if (!target) return CopyResult::kFailed;
@@ -365,6 +409,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
       target->copied = false;
       return CopyResult::kSourceMissing;
     }
+    if (seen) *seen = stampOf(info);
     if (target->copied && target->copiedFrom == stampOf(info)) {
       m_written.Add(target->fullPath);
       return CopyResult::kCopied;
@@ -382,6 +427,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
     return CopyResult::kSourceMissing;
   }
   const SourceStamp stamp = stampOf(info);
+  if (seen) *seen = stamp;
   const std::uint64_t size = stamp.size;
   target->copied = false;
   target->holdsWritten = false;

@@ -69,10 +69,20 @@ class FolderWriter {
   // The text in UTF-8, without a byte-order mark.
   bool WriteText(const wxString& relative, const wxString& text);
 
+  // What a copy's source looked like when it was looked at.
+  struct SourceStamp {
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const SourceStamp& other) const;
+  };
+
   enum class CopyResult { kCopied, kSourceMissing, kFailed };
   // Copies the file `source` (any path) to `relative`. A source that does not
-  // exist is not a failure of the writer: the caller decides.
-  CopyResult Copy(const wxString& source, const wxString& relative);
+  // exist is not a failure of the writer: the caller decides. `seen` (when
+  // given) receives the source's stamp as the copy found it, so that others
+  // who need it this round do not look again; it is left alone when the
+  // source is missing.
+  CopyResult Copy(const wxString& source, const wxString& relative, SourceStamp* seen = nullptr);
 
   bool Failed() const { return !m_failedPath.empty(); }
   // The path that could not be written (or read) and why, empty without a failure.
@@ -84,12 +94,6 @@ class FolderWriter {
   wxString FullPath(const wxString& relative) const;
 
  private:
-  // What a copy's source looked like when it was copied.
-  struct SourceStamp {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t modifiedNs = 0, changedNs = 0;
-    bool operator==(const SourceStamp& other) const;
-  };
   // One file this writer writes, found once and kept: its folder, its name,
   // its full path and, for a copy, its source as it was at the last copy.
   struct Target {
@@ -125,8 +129,13 @@ class FolderWriter {
   // (read without following a link); its permissions go to `mode`.
   bool HoldsAlready(int folder, const std::string& name, const void* data, std::size_t size,
                     int& mode);
-  // Whether a folder this writer holds open has been removed from the tree.
-  bool AnyFolderRemoved() const;
+  // Whether a folder this writer holds open has been removed from the tree
+  // (or, where its folders are watched, whether anything was removed or moved
+  // away from them since the last round).
+  bool AnyFolderRemoved();
+  // Watches the open folder `folder` for removals, so that a round start asks
+  // the kernel once instead of looking at every folder.
+  void WatchFolder(int folder);
   // Closes the open folders and forgets every file written or copied.
   void Forget();
   bool Fail(const std::string& relative, int error);
@@ -137,6 +146,10 @@ class FolderWriter {
   Use m_use;
   int m_topFolder = -1;
   std::map<std::string, int> m_folders;  // relative folder ("a/b/") -> descriptor
+  // A private writer's watch of its open folders (-1 without one), and
+  // whether every open folder is watched; if not, each is looked at instead.
+  int m_folderWatch = -1;
+  bool m_foldersWatched = true;
   std::map<wxString, Target> m_targets;  // by relative path
   std::vector<char> m_buffer;
   wxArrayString m_written;

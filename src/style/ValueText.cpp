@@ -6,7 +6,6 @@
 #include <cmath>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -72,11 +71,11 @@ wxString FromReal(double value) {
   return wxString::FromAscii(buffer, result.ptr - buffer);
 }
 
-wxString FromDecimal(double value, int decimals) {
+std::string DecimalAscii(double value, int decimals) {
   char buffer[400];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value,
                                     std::chars_format::fixed, decimals);
-  if (result.ec != std::errc()) return wxString::FromAscii("0");
+  if (result.ec != std::errc()) return "0";
   std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) {
     while (text.back() == '0') text.pop_back();
@@ -84,15 +83,25 @@ wxString FromDecimal(double value, int decimals) {
   }
   // A value that rounds to nothing is written without its sign.
   if (text == "-0") text = "0";
-  return wxString::FromAscii(text.c_str());
+  return text;
 }
 
-wxString FromColour(const wxColour& colour) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof(buffer), "#%02X%02X%02X", colour.Red(), colour.Green(),
-                colour.Blue());
-  return wxString::FromAscii(buffer);
+wxString FromDecimal(double value, int decimals) {
+  return wxString::FromAscii(DecimalAscii(value, decimals).c_str());
 }
+
+std::string ColourAscii(const wxColour& colour) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text(7, '#');
+  const unsigned char parts[] = {colour.Red(), colour.Green(), colour.Blue()};
+  for (int i = 0; i < 3; ++i) {
+    text[1 + 2 * i] = kHex[parts[i] >> 4];
+    text[2 + 2 * i] = kHex[parts[i] & 0x0F];
+  }
+  return text;
+}
+
+wxString FromColour(const wxColour& colour) { return wxString::FromAscii(ColourAscii(colour).c_str()); }
 
 int ToInt(const wxString& text) {
   size_t pos = 0;

@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <string>
+
 namespace ValueText {
 
 // "%d".
@@ -18,6 +20,11 @@ wxString FromReal(double value);
 wxString FromDecimal(double value, int decimals);
 // "#RRGGBB" with upper-case hexadecimal digits, no alpha.
 wxString FromColour(const wxColour& colour);
+
+// FromDecimal and FromColour as plain ASCII, for code built byte by byte
+// (short enough to need no allocation).
+std::string DecimalAscii(double value, int decimals);
+std::string ColourAscii(const wxColour& colour);
 
 // The leading decimal integer after optional white space and sign; 0 when the
 // text does not start with one. Trailing characters are ignored; values

@@ -161,6 +161,14 @@ TEST_F(FolderWriterTest, KeptBytesAreWrittenAgainWheneverTheyMayDiffer) {
          return kept(first, 1)();
        },
        true, (*first)[1], true},
+      // Moved away whole (to a waste basket, say): its place is empty now.
+      {"its folder moved away",
+       [&] {
+         if (!wxRenameFile(folder / "out/webfonts", folder / "out/moved away")) return false;
+         writer.StartRound();
+         return kept(first, 1)();
+       },
+       true, (*first)[1], true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
