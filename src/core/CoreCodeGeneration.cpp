@@ -49,16 +49,6 @@ namespace {
 
 typedef std::vector<std::pair<wxString, const FontProperties*>> TagList;
 
-// Whether CleanTag leaves the name as it is: a lower-case letter, then
-// lower-case letters and digits. Told without a regular expression, as every
-// preview rewrite asks it of every tag.
-bool IsCleanTag(const wxString& name) {
-  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
-  for (wxUniChar c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
-
 // The tags that take part, in name order: all of them, or with `embedded`
 // only the selected one. The entry with an empty name never takes part, nor
 // does a name that is not a clean tag name: tag names become script
@@ -67,7 +57,7 @@ TagList TakingPart(const CLetterloomCore::TagStyleMap& styles, const wxString& s
                    bool embedded) {
   TagList tags;
   for (const auto& entry : styles) {
-    if (!IsCleanTag(entry.first)) continue;
+    if (!CLetterloomCore::IsCleanTag(entry.first)) continue;
     if (embedded && entry.first != selected) continue;
     tags.emplace_back(entry.first, &entry.second);
   }

@@ -20,6 +20,15 @@ wxString CLetterloomCore::CleanTag(const wxString& name) {
   return cleaned;
 }
 
+bool CLetterloomCore::IsCleanTag(const wxString& name) {
+  // The same rule as CleanTag's pattern: a lower-case letter, then lower-case
+  // letters and digits.
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (wxUniChar c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 bool CLetterloomCore::IsAStandardTag(const wxString& name) {
   TRACE_MSG(TS_MESSAGE, wxString::Format("Checking if %s is a standard tag...", name));
   const wxString cleaned = CleanTag(name);

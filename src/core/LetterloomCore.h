@@ -57,6 +57,10 @@ class CLetterloomCore {
   // Lower-cases the name and keeps its first run of "[a-z]+[a-z0-9]*"
   // (empty when there is none). Not entry/return traced.
   static wxString CleanTag(const wxString& name);
+  // Whether the name is not empty and CleanTag leaves it as it is. Told
+  // without a regular expression or a trace: every preview rewrite asks it
+  // of every tag.
+  static bool IsCleanTag(const wxString& name);
   // True when the cleaned name is one of the standard tags. Not entry/return traced.
   bool IsAStandardTag(const wxString& name);
   // Every tag as "<name>" in name order, and the selected tag as "<name>".

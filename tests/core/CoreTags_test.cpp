@@ -68,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CleanTagTest,
                                            CleanCase{"BlockQuote", "blockquote"},
                                            CleanCase{"!!", ""}, CleanCase{"x9y8", "x9y8"}));
 
+// The quick test used on every preview rewrite agrees with cleaning.
+TEST(CleanTagCheck, AgreesWithCleaning) {
+  for (const char* name : {"h1", "h2", "x9y8", "blockquote", "a", "", "H1", "h1 ", " h1", "2col",
+                           "h-1", "h_1", "h1.title", "\u00e9t\u00e9", "z0", "<p>"}) {
+    const wxString tag = wxString::FromUTF8(name);
+    EXPECT_EQ(CLetterloomCore::IsCleanTag(tag), !tag.empty() && CLetterloomCore::CleanTag(tag) == tag)
+        << name;
+  }
+}
+
 TEST_F(CoreTagsTest, CleaningIsTracedWithBothNames) {
   CLetterloomCore::CleanTag("<H2>");
   EXPECT_TRUE(LogText().Contains("<H2> tag name cleaned as h2"));
