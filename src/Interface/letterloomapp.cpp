@@ -42,13 +42,18 @@ bool LetterloomApp::OnInit() {
   wxInitAllImageHandlers();
   Platform::UseReadyDrawnToggleMarks();
 
+  // The core starts while the splash shows and the window's controls are
+  // made; the window waits for it where it first needs the core.
+  CoreStart coreStart;
   // A click, a key or its time running out closes the splash and deletes it
   // at the next idle time, which a yield while the window is built can be.
-  wxWeakRef<wxSplashScreen> splash = ShowSplashWhileCoreStarts();
-  m_coreStarted = true;
+  wxWeakRef<wxSplashScreen> splash = ShowSplash();
 
   wxSize visibleSize;
-  m_mainFrame = CreateMainWindow(&visibleSize, LetterloomMainFrame::EffectGroups::BuildAfterShow);
+  m_mainFrame = CreateMainWindow(&visibleSize, LetterloomMainFrame::EffectGroups::BuildAfterShow,
+                                 [&coreStart] { coreStart.Wait(); });
+  coreStart.Wait();
+  m_coreStarted = true;
   m_mainFrame->Show(true);
   KeepSizeVisible(*m_mainFrame, visibleSize);
   SetTopWindow(m_mainFrame);
@@ -121,23 +126,22 @@ wxSplashScreen* LetterloomApp::ShowSplash() {
   return shown.get();
 }
 
-wxSplashScreen* LetterloomApp::ShowSplashWhileCoreStarts() {
-  TRACE_ENTRY();
+LetterloomApp::CoreStart::CoreStart() {
   // Made here, so that the other thread only initialises it.
   CLetterloomCore* core = CLetterloomCore::GetInstance();
-  // Start-up goes on whatever the core's initialisation returns; its
-  // operations then report that they are not initialised.
-  std::thread coreStart([core] { core->Init(); });
-  wxSplashScreen* splash = ShowSplash();
-  coreStart.join();
-  TRACE_RETURN_CODE(splash ? 1 : 0, wxString());
-  return splash;
+  m_thread = std::thread([core] { core->Init(); });
+}
+
+void LetterloomApp::CoreStart::Wait() {
+  if (m_thread.joinable()) m_thread.join();
 }
 
 LetterloomMainFrame* LetterloomApp::CreateMainWindow(wxSize* visibleSize,
-                                                     LetterloomMainFrame::EffectGroups effectGroups) {
+                                                     LetterloomMainFrame::EffectGroups effectGroups,
+                                                     const std::function<void()>& awaitCore) {
   TRACE_ENTRY();
-  auto* frame = new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768), effectGroups);
+  auto* frame =
+      new LetterloomMainFrame(_("Letterloom"), wxSize(1024, 768), effectGroups, awaitCore);
   const wxSize size = ApplyStoredGeometry(*frame);
   if (visibleSize) *visibleSize = size;
   TRACE_RETURN_CODE(0, wxString());

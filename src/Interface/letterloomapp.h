@@ -1,10 +1,14 @@
 #pragma once
 // The application object: brings the program up in a fixed order (trace,
-// names, working folder, image support, splash and core side by side, main
+// names, working folder, image support, then the core on a thread of its
+// own while the splash shows and the main window's controls are made, main
 // window at its stored geometry, tip of the day), keeps the font library in
 // step when the user comes back to the program, and takes everything down in
 // reverse order.
 #include <wx/app.h>
+
+#include <functional>
+#include <thread>
 
 #include "Interface/StartOptions.h"
 #include "Interface/letterloommainframe.h"
@@ -32,15 +36,31 @@ class LetterloomApp : public wxApp {
   // What main() read from the command line; OnInit acts on it.
   static void SetStartOptions(const StartOptions& options);
 
-  // Shows the splash (as ShowSplash does) while the core initialises on a
-  // thread of its own: neither waits for the other. Returns the splash once
-  // both are done.
-  static wxSplashScreen* ShowSplashWhileCoreStarts();
+  // The core's initialisation on a thread of its own, started when this is
+  // made. Whatever needs the core or the settings calls Wait first.
+  class CoreStart {
+   public:
+    CoreStart();
+    ~CoreStart() { Wait(); }
+    CoreStart(const CoreStart&) = delete;
+    CoreStart& operator=(const CoreStart&) = delete;
+    // Returns once the core's initialisation has returned, whatever it
+    // returned: the core's operations then report that it is not
+    // initialised. Called on the thread that made this.
+    void Wait();
+
+   private:
+    std::thread m_thread;
+  };
+
   // Creates the main window and gives it its stored size and position; the
-  // start lets it make its effect groups once it shows.
+  // start lets it make its effect groups once it shows. `awaitCore` is
+  // called before the window first uses the core or the settings (see
+  // LetterloomMainFrame).
   static LetterloomMainFrame* CreateMainWindow(
       wxSize* visibleSize = nullptr,
-      LetterloomMainFrame::EffectGroups effectGroups = LetterloomMainFrame::EffectGroups::BuildNow);
+      LetterloomMainFrame::EffectGroups effectGroups = LetterloomMainFrame::EffectGroups::BuildNow,
+      const std::function<void()>& awaitCore = {});
   // The first start's size: 1024 x 768, wider when the toolbar needs it.
   static wxSize FirstStartSize(wxTopLevelWindow& window);
   // Stored size (default: the first start's size) and position (per mille

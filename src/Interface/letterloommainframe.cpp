@@ -73,12 +73,13 @@ wxFont SmallFont() {
 }  // namespace
 
 LetterloomMainFrame::LetterloomMainFrame(const wxString& title, const wxSize& size,
-                                         EffectGroups effectGroups)
+                                         EffectGroups effectGroups,
+                                         const std::function<void()>& awaitCore)
     : m_effectGroupsWhen(effectGroups) {
   TRACE_ENTRY();
   Create(nullptr, ID_LETTERLOOMMAINFRAME, title, wxDefaultPosition, size,
          wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN, "frame");
-  CreateControls();
+  CreateControls(awaitCore);
   Centre(wxBOTH);
   TRACE_RETURN_VOID();
 }
@@ -248,7 +249,7 @@ void LetterloomMainFrame::CreateTools() {
   SetToolBar(m_toolBar);
 }
 
-void LetterloomMainFrame::CreateControls() {
+void LetterloomMainFrame::CreateControls(const std::function<void()>& awaitCore) {
   TRACE_ENTRY();
   CreateMenus();
   CreateTools();
@@ -472,6 +473,11 @@ void LetterloomMainFrame::CreateControls() {
                                          wxDefaultPosition, wxDefaultSize, wxVSCROLL);
   effectBox->Add(m_effectsWindow, 1, wxGROW, 0);
   m_effectsWindow->SetScrollbars(1, 1, 0, 0);
+
+  // ---- From here on the core and the settings are used ----
+  if (awaitCore) awaitCore();
+  m_settingsReady = true;
+  RestorePreviewDelivery();
   // The groups the user folded away last time stay folded.
   wxString folded;
   if (wxConfigBase* config = wxConfigBase::Get()) config->Read(kFoldedGroupsKey, &folded);
@@ -1090,6 +1096,9 @@ void LetterloomMainFrame::OnFirstPreviewLoaded(wxWebViewEvent& event) {
 }
 
 void LetterloomMainFrame::StoreGeometry() {
+  // Until then the settings may still be loading on the core's thread, and
+  // the stored geometry is not applied yet.
+  if (!m_settingsReady) return;
   int screenWidth = 0, screenHeight = 0, depth = 0;
   Platform::GetDisplayInfo(screenWidth, screenHeight, depth);
   wxConfigBase* config = wxConfigBase::Get();

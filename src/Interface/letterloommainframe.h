@@ -166,8 +166,12 @@ class LetterloomMainFrame : public wxFrame {
   // either way; whatever needs the groups earlier builds them at once.
   enum class EffectGroups { BuildNow, BuildAfterShow };
 
+  // `awaitCore`, when given, is called once the controls that need neither
+  // the core nor the settings exist, and before either is first used: the
+  // core may still be starting on another thread while the rest is built.
   LetterloomMainFrame(const wxString& title, const wxSize& size,
-                      EffectGroups effectGroups = EffectGroups::BuildNow);
+                      EffectGroups effectGroups = EffectGroups::BuildNow,
+                      const std::function<void()>& awaitCore = {});
   ~LetterloomMainFrame() override;
 
   bool Show(bool show = true) override;
@@ -176,7 +180,7 @@ class LetterloomMainFrame : public wxFrame {
   bool HasEffectGroups() const { return m_effectGroupsBuilt; }
 
   // Builds menus, toolbar and every control, then registers with the core.
-  void CreateControls();
+  void CreateControls(const std::function<void()>& awaitCore);
   // Reloads the controls from the core; 0.
   int UpdateControls();
   // (Re)starts the one-shot preview timer; 0.
@@ -392,9 +396,10 @@ class LetterloomMainFrame : public wxFrame {
   void OnPreviewNavigating(wxWebViewEvent& event);
   // ---- The two deliveries: the sIFR kit or web fonts by CSS alone
   //      (letterloommainframe_delivery.cpp) ----
-  // The row above the preview that chooses which delivery draws it, set as
-  // last chosen (and the core told so).
+  // The row above the preview that chooses which delivery draws it.
   wxSizer* CreatePreviewDeliveryRow(wxWindow* parent);
+  // Sets the row as last chosen, from the settings.
+  void RestorePreviewDelivery();
   void OnPreviewDeliveryRadio(wxCommandEvent& event);
   // The effect panel's note, shown while a filter of the style is on that
   // only the sIFR kit draws.
@@ -493,6 +498,8 @@ class LetterloomMainFrame : public wxFrame {
   EffectGroups m_effectGroupsWhen = EffectGroups::BuildNow;
   bool m_effectGroupsBuilt = false;
   bool m_effectGroupsScheduled = false;
+  // The core and the settings may be used (see the constructor).
+  bool m_settingsReady = false;
 
   std::unique_ptr<wxTimer> m_previewTimer;
   // The address the preview last navigated to: a different one is loaded,

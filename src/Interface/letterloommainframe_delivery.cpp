@@ -35,13 +35,15 @@ wxSizer* LetterloomMainFrame::CreatePreviewDeliveryRow(wxWindow* parent) {
   m_previewCssRadio->SetToolTip(
       _("Web fonts and CSS alone, no script; filters CSS cannot draw are left out"));
   row->Add(m_previewCssRadio, 0, wxALIGN_CENTER_VERTICAL);
-
-  bool css = false;
-  if (wxConfigBase* config = wxConfigBase::Get()) css = config->ReadBool(kPreviewShowsCssKey, false);
-  (css ? m_previewCssRadio : m_previewKitRadio)->SetValue(true);
   Bind(wxEVT_RADIOBUTTON, &LetterloomMainFrame::OnPreviewDeliveryRadio, this, ID_PREVIEW_KIT_RADIO);
   Bind(wxEVT_RADIOBUTTON, &LetterloomMainFrame::OnPreviewDeliveryRadio, this, ID_PREVIEW_CSS_RADIO);
   return row;
+}
+
+void LetterloomMainFrame::RestorePreviewDelivery() {
+  bool css = false;
+  if (wxConfigBase* config = wxConfigBase::Get()) css = config->ReadBool(kPreviewShowsCssKey, false);
+  (css ? m_previewCssRadio : m_previewKitRadio)->SetValue(true);
 }
 
 void LetterloomMainFrame::OnPreviewDeliveryRadio(wxCommandEvent& WXUNUSED(event)) {

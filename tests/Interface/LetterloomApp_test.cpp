@@ -4,6 +4,9 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/splash.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -14,6 +17,7 @@
 #include "Interface/letterloomapp.h"
 #include "Interface/letterloommainframe.h"
 #include "platform/DisplayServer.h"
+#include "platform/Paths.h"
 #include "platform/ToggleMarks.h"
 
 namespace {
@@ -217,27 +221,77 @@ unsigned long TracingThread(const wxString& log, const wxString& operation) {
 class SplashWhileCoreStartsTest : public AppStartTest,
                                   public ::testing::WithParamInterface<bool> {};
 
-TEST_P(SplashWhileCoreStartsTest, CoreStartsOnAThreadOfItsOwnWithOrWithoutASplash) {
+// As the program starts: the core on a thread of its own while the splash
+// shows and the window is made, the window waiting for it where it first
+// needs it.
+TEST_P(SplashWhileCoreStartsTest, CoreStartsOnAThreadOfItsOwnWhileTheSplashAndWindowAreMade) {
   const bool archive = GetParam();
   if (!archive) RemoveArchive();
   CLetterloomCore* core = Core(false);
-  wxSplashScreen* splash = LetterloomApp::ShowSplashWhileCoreStarts();
-  EXPECT_EQ(splash != nullptr, archive);
-  if (splash) {
-    EXPECT_TRUE(splash->IsShown());
-    splash->Destroy();
+  int waits = 0;
+  {
+    LetterloomApp::CoreStart start;
+    wxSplashScreen* splash = LetterloomApp::ShowSplash();
+    EXPECT_EQ(splash != nullptr, archive);
+    if (splash) {
+      EXPECT_TRUE(splash->IsShown());
+      splash->Destroy();
+    }
+    frame = LetterloomApp::CreateMainWindow(nullptr, LetterloomMainFrame::EffectGroups::BuildNow,
+                                            [&] {
+                                              ++waits;
+                                              start.Wait();
+                                            });
+    EXPECT_EQ(waits, 1);
   }
-  // Both are done when it returns.
   EXPECT_TRUE(core->IsInitialized());
   EXPECT_FALSE(core->GetPreviewURL().empty());
+  // The window shows what the core started with.
+  auto* tags = wxDynamicCast(wxWindow::FindWindowById(LetterloomMainFrame::ID_TAG_LISTBOX, frame),
+                             wxListBox);
+  ASSERT_NE(tags, nullptr);
+  EXPECT_GT(tags->GetCount(), 0u);
+  wxArrayString coreTags;
+  wxString selected;
+  core->GetTagList(coreTags, selected);
+  EXPECT_EQ(tags->GetStringSelection(), selected);
 
   const wxString log = LogText();
   // The splash picture is read (or found missing) in LoadPicture.
   const unsigned long splashThread = TracingThread(log, "LoadPicture");
   const unsigned long coreThread = TracingThread(log, "CLetterloomCore::Init");
+  const unsigned long windowThread = TracingThread(log, "LetterloomMainFrame::CreateControls");
   ASSERT_NE(splashThread, 0u) << log;
   ASSERT_NE(coreThread, 0u) << log;
   EXPECT_NE(coreThread, splashThread);
+  EXPECT_EQ(windowThread, splashThread);
+}
+
+// The window uses neither the core nor the settings before it has waited
+// for the core: here the core starts only then, and the window still
+// follows the settings the core loads and fills itself from the core.
+TEST_F(AppStartTest, TheWindowReadsTheSettingsAndTheCoreOnlyAfterWaitingForTheCore) {
+  CLetterloomCore* core = Core(false);
+  const wxString settingsFolder =
+      Platform::JoinPath(Platform::JoinPath(Documents(), "Brasswing Software"), "Letterloom");
+  ASSERT_TRUE(wxFileName::Mkdir(settingsFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+  ASSERT_TRUE(test::WriteFileText(Platform::JoinPath(settingsFolder, "letterloom.cfg"),
+                                  "previewshowscss=1\nfoldedeffectgroups=glow\n"));
+
+  frame = LetterloomApp::CreateMainWindow(nullptr, LetterloomMainFrame::EffectGroups::BuildNow,
+                                          [core] { core->Init(); });
+  ASSERT_TRUE(core->IsInitialized());
+  auto* css = wxDynamicCast(
+      wxWindow::FindWindowById(LetterloomMainFrame::ID_PREVIEW_CSS_RADIO, frame), wxRadioButton);
+  ASSERT_NE(css, nullptr);
+  EXPECT_TRUE(css->GetValue());
+  EXPECT_TRUE(core->GetPreviewShowsCss());
+  EXPECT_FALSE(frame->IsFilterGroupOpen(LetterloomMainFrame::kGlowGroup));
+  EXPECT_TRUE(frame->IsFilterGroupOpen(LetterloomMainFrame::kBevelGroup));
+  auto* tags = wxDynamicCast(wxWindow::FindWindowById(LetterloomMainFrame::ID_TAG_LISTBOX, frame),
+                             wxListBox);
+  ASSERT_NE(tags, nullptr);
+  EXPECT_GT(tags->GetCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, SplashWhileCoreStartsTest, ::testing::Bool());
