@@ -273,13 +273,8 @@ void LetterloomMainFrame::CreateControls(const std::function<void()>& awaitCore)
   wxStaticBoxSizer* previewBox = new wxStaticBoxSizer(wxVERTICAL, previewPanel, _("Preview"));
   previewPanel->SetSizer(previewBox);
   previewBox->Add(CreatePreviewDeliveryRow(previewBox->GetStaticBox()), 0, wxBOTTOM, 3);
-  if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-    m_preview = wxWebView::New(previewBox->GetStaticBox(), ID_BROWSER, wxWebViewDefaultURLStr,
-                               wxDefaultPosition, wxSize(100, 100), wxWebViewBackendDefault,
-                               wxBORDER_NONE | wxCLIP_CHILDREN);
-  }
-  if (m_preview) previewBox->Add(m_preview, 1, wxGROW, 0);
-  else TRACE_MSG(TS_ERROR, "No web browser control available for the preview");
+  // The browser comes below the row, as the box's last window; it is made
+  // last of all (see CreatePreview).
 
   wxPanel* textPanel = new wxPanel(panel, ID_TEXT_PANEL, wxDefaultPosition, wxDefaultSize,
                                    wxTAB_TRAVERSAL | wxNO_BORDER);
@@ -485,13 +480,7 @@ void LetterloomMainFrame::CreateControls(const std::function<void()>& awaitCore)
   for (int group = 0; group < kFilterGroups; ++group)
     m_filterGroups[group].open = foldedNames.Index(kGroupNames[group]) == wxNOT_FOUND;
 
-  // ---- After every control exists ----
-  if (m_preview) {
-    m_preview->Bind(wxEVT_SIZE, &LetterloomMainFrame::OnFlashPlayerSize, this);
-    m_preview->Bind(wxEVT_ERASE_BACKGROUND, &LetterloomMainFrame::OnFlashPlayerEraseBackground,
-                    this);
-    m_preview->Bind(wxEVT_WEBVIEW_LOADED, &LetterloomMainFrame::OnFirstPreviewLoaded, this);
-  }
+  // ---- After every control but the browser exists ----
   m_tagList->Bind(wxEVT_LEFT_UP, &LetterloomMainFrame::OnTagListboxLeftUp, this);
 
   const wxIconBundle icons = GetProgramIcons(GetDataArchivePath());
@@ -529,6 +518,7 @@ void LetterloomMainFrame::CreateControls(const std::function<void()>& awaitCore)
 
   m_previewTimer = std::make_unique<wxTimer>(this, ID_PREVIEW_TIMER);
   UpdateControls();
+  CreatePreview(previewBox);
   m_firstLoadNotBefore = wxGetLocalTimeMillis() + 2000;
   UpdateFlash(2000);
 
@@ -540,6 +530,28 @@ void LetterloomMainFrame::CreateControls(const std::function<void()>& awaitCore)
   SetMinSize(wxSize(780, 720));
   TRACE_MSG(TS_MESSAGE, "...controls updated!");
   TRACE_RETURN_VOID();
+}
+
+void LetterloomMainFrame::CreatePreview(wxStaticBoxSizer* previewBox) {
+  // Making the browser starts its web and network processes, which then
+  // compete with this thread for the processors: the later it is made, the
+  // less they slow the making of the rest of the window.
+  if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+    m_preview = wxWebView::New(previewBox->GetStaticBox(), ID_BROWSER, wxWebViewDefaultURLStr,
+                               wxDefaultPosition, wxSize(100, 100), wxWebViewBackendDefault,
+                               wxBORDER_NONE | wxCLIP_CHILDREN);
+  }
+  if (!m_preview) {
+    TRACE_MSG(TS_ERROR, "No web browser control available for the preview");
+    return;
+  }
+  previewBox->Add(m_preview, 1, wxGROW, 0);
+  m_preview->Bind(wxEVT_SIZE, &LetterloomMainFrame::OnFlashPlayerSize, this);
+  m_preview->Bind(wxEVT_ERASE_BACKGROUND, &LetterloomMainFrame::OnFlashPlayerEraseBackground,
+                  this);
+  m_preview->Bind(wxEVT_WEBVIEW_LOADED, &LetterloomMainFrame::OnFirstPreviewLoaded, this);
+  // A file dropped on the browser is taken as a drop on the window.
+  m_preview->Bind(wxEVT_WEBVIEW_NAVIGATING, &LetterloomMainFrame::OnPreviewNavigating, this);
 }
 
 bool LetterloomMainFrame::Show(bool show) {

@@ -201,6 +201,8 @@ class LetterloomMainFrame : public wxFrame {
   // to move down).
   void OnShortcutKey(wxKeyEvent& event);
   void CreateTools();
+  // The browser of the preview, at the end of `previewBox`, with its events.
+  void CreatePreview(wxStaticBoxSizer* previewBox);
   wxSizer* CreateEffectGroups(wxWindow* parent);
   // Makes the groups in the effect column, in their fonts, ranges and
   // folded state; UpdateControls fills them.

@@ -40,11 +40,7 @@ void AddLines(wxString& text, const wxString& heading, const wxArrayString& item
 
 }  // namespace
 
-void LetterloomMainFrame::InstallDropTargets() {
-  AcceptDropsIn(this);
-  if (m_preview)
-    m_preview->Bind(wxEVT_WEBVIEW_NAVIGATING, &LetterloomMainFrame::OnPreviewNavigating, this);
-}
+void LetterloomMainFrame::InstallDropTargets() { AcceptDropsIn(this); }
 
 void LetterloomMainFrame::AcceptDropsIn(wxWindow* root) {
   // Every window of the frame takes drops but the preview, whose browser
