@@ -32,8 +32,10 @@ done
 bench_bin="$(dirname "${programs[0]}")/../bench"
 reference="$bench_bin/startup_reference"
 timer="$bench_bin/window_shown_timer"
-[ -x "$reference" ] && [ -x "$timer" ] ||
-  { echo "Run bench/Interface/startup_bench.sh once first: it builds $reference and $timer" >&2; exit 1; }
+if [ ! -x "$reference" ] || [ ! -x "$timer" ]; then
+  echo "Run bench/Interface/startup_bench.sh once first: it builds $reference and $timer" >&2
+  exit 1
+fi
 
 # Wall milliseconds from the start of $1 until its window titled $2... shows.
 wall_ms() {
