@@ -15,7 +15,10 @@
 //                                movies read before it are built meanwhile),
 //                                building the rest and putting all in, and
 //                                until the next frame is painted
-//   kit, navigation -> drawn     the same, from the start of navigation
+//   kit, navigation -> drawn     the same, from the start of navigation (the
+//                                page's head asks for the movies before
+//                                sifr.js loads: that gain shows here, not in
+//                                the figure from the script's start)
 //   @font-face, navigation -> drawn  from the start of navigation to the
 //                                frame after every font has loaded
 //   ratio                        kit / @font-face, both from navigation
@@ -36,7 +39,8 @@
 // kit (FILE, for instance main's sifr.js from `git show main:data/sIFR/sifr.js`),
 // loaded in turn with this one in the same browser, and gives the paired
 // ratio of the two: a change to the kit is judged by that ratio, which the
-// machine's load hardly moves, rather than by absolute times.
+// machine's load hardly moves, rather than by absolute times. (A kit that
+// does not take the head's movie requests over reads each movie twice.)
 //
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif, turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
