@@ -456,44 +456,24 @@
   // numbers stay whole. Movies converted from TrueType fonts keep their
   // coordinates in steps of 10 or 20 units: written in such steps, path
   // data is a quarter shorter, and the browser parses and lays out less.
-  //
-  // A curve whose control point mirrors the previous curve's through their
-  // common point is written as a smooth curve (t), its end only: TrueType
-  // outlines leave such points implied, and a movie made from one spells
-  // each of them out. The shape stays exactly the same.
   function restInSteps(drawing, step) {
     var cached = drawing.restBy[step];
     if (cached !== undefined) return cached;
     var ops = drawing.ops, numbers = drawing.numbers;
     // Separators and numbers go into one list, joined once: no string for
     // every piece on the way.
-    var parts = [], lastLetter = '', at = 0;
-    var afterCurve = false, mirrorX = 0, mirrorY = 0;  // the previous curve's end less its control
+    var parts = [], lastOp = '', at = 0;
     for (var i = 0; i < ops.length; i++) {
-      var letter = ops.charAt(i);
-      var end = at + 2;
-      if (letter === 'q') {
-        var cx = numbers[at], cy = numbers[at + 1];
-        var ex = numbers[at + 2], ey = numbers[at + 3];
-        if (afterCurve && cx === mirrorX && cy === mirrorY) {
-          letter = 't';
-          at += 2;
-        }
-        end = at + 2 + (letter === 'q' ? 2 : 0);
-        afterCurve = true;
-        mirrorX = ex - cx;
-        mirrorY = ey - cy;
-      } else {
-        afterCurve = false;
-      }
+      var op = ops.charAt(i);
+      var end = at + (op === 'q' ? 4 : 2);
       var n = numbers[at] / step;
       // A repeated line or curve letter may be left out.
-      parts.push(letter === lastLetter && letter !== 'm' ? (n < 0 ? '' : ' ') : letter, n);
+      parts.push(op === lastOp && op !== 'm' ? (n < 0 ? '' : ' ') : op, n);
       for (at++; at < end; at++) {
         n = numbers[at] / step;
         parts.push(n < 0 ? '' : ' ', n);
       }
-      lastLetter = letter;
+      lastOp = op;
     }
     var out = parts.join('');
     drawing.restBy[step] = out;
