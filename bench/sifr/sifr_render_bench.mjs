@@ -22,6 +22,9 @@
 //   @font-face, navigation -> drawn  from the start of navigation to the
 //                                frame after every font has loaded
 //   ratio                        kit / @font-face, both from navigation
+//   page received -> drawn       both pages from the end of their HTML's
+//                                answer: a point the two have in common,
+//                                unlike the kit's script start
 //   layout shift                 Chromium's Cumulative Layout Shift score,
 //                                largest over the runs, for the 20-element
 //                                page and for the project's sample page
@@ -157,6 +160,7 @@ async function open(file, { cdp } = {}) {
   await page.waitForTimeout(200);
   const result = await page.evaluate(() => ({
     drawnAt: window.__bench.drawnAt,
+    receivedAt: performance.getEntriesByType('navigation')[0].responseEnd,
     layoutShift: window.__bench.layoutShift,
     startedAt: window.sIFR ? window.sIFR.stats.startedAt : 0,
     drawingAt: window.sIFR ? window.sIFR.stats.drawingAt : 0,
@@ -171,6 +175,7 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 const kitFromScript = [], kitFromNavigation = [], reference = [], ratios = [], shifts = [], sampleShifts = [];
 const phases = { movies: [], drawing: [], painting: [] };
 const other = { fromScript: [], ratios: [] };
+const fromReceived = { kit: [], reference: [] };
 
 for (let i = 0; i < runs; i++) {
   const kit = await open('kit.html');
@@ -198,6 +203,8 @@ for (let i = 0; i < runs; i++) {
   }
   kitFromNavigation.push(kit.result.drawnAt);
   reference.push(ref.result.drawnAt);
+  fromReceived.kit.push(kit.result.drawnAt - kit.result.receivedAt);
+  fromReceived.reference.push(ref.result.drawnAt - ref.result.receivedAt);
   ratios.push(kit.result.drawnAt / ref.result.drawnAt);
   shifts.push(kit.result.layoutShift);
   sampleShifts.push(sample.result.layoutShift);
@@ -214,6 +221,8 @@ if (phases.movies.length) {
 }
 console.log(`  kit, navigation -> drawn:          ${ms(kitFromNavigation)}`);
 console.log(`  @font-face, navigation -> drawn:   ${ms(reference)}`);
+console.log(`  kit, page received -> drawn:       ${ms(fromReceived.kit)}`);
+console.log(`  @font-face, page received -> drawn: ${ms(fromReceived.reference)}`);
 console.log(`  ratio kit / @font-face (paired):   median ${median(ratios).toFixed(2)} ` +
             `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)})`);
 if (against) {
