@@ -15,10 +15,16 @@
 //                                movies read before it are built meanwhile),
 //                                building the rest and putting all in, and
 //                                until the next frame is painted
-//   kit, navigation -> drawn     the same, from the start of navigation
+//   kit, navigation -> drawn     the same, from the start of navigation (the
+//                                page's head asks for the movies before
+//                                sifr.js loads: that gain shows here, not in
+//                                the figure from the script's start)
 //   @font-face, navigation -> drawn  from the start of navigation to the
 //                                frame after every font has loaded
 //   ratio                        kit / @font-face, both from navigation
+//   page received -> drawn       both pages from the end of their HTML's
+//                                answer: a point the two have in common,
+//                                unlike the kit's script start
 //   layout shift                 Chromium's Cumulative Layout Shift score,
 //                                largest over the runs, for the 20-element
 //                                page and for the project's sample page
@@ -36,7 +42,13 @@
 // kit (FILE, for instance main's sifr.js from `git show main:data/sIFR/sifr.js`),
 // loaded in turn with this one in the same browser, and gives the paired
 // ratio of the two: a change to the kit is judged by that ratio, which the
-// machine's load hardly moves, rather than by absolute times.
+// machine's load hardly moves, rather than by absolute times. (A kit that
+// does not take the head's movie requests over reads each movie twice.)
+//
+// --latency MS answers every request MS milliseconds late, on every page
+// alike, as a server across a network would: what starts a request earlier
+// (the head's movie requests) shows there, where on 127.0.0.1 the main
+// thread's work hides it.
 //
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif, turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
@@ -49,7 +61,10 @@ import { fontRecordFromTrueType } from '../../tests/sifr/lib/truetype.mjs';
 import * as swf from '../../tests/sifr/lib/swf.mjs';
 
 const args = process.argv.slice(2);
-const runs = Number(args.find((a, i) => /^\d+$/.test(a) && args[i - 1] !== '--against') || 15);
+const runs = Number(args.find((a, i) => /^\d+$/.test(a) && !['--against', '--latency'].includes(args[i - 1])) || 15);
+const latencyAt = args.indexOf('--latency');
+const latency = latencyAt >= 0 ? Number(args[latencyAt + 1]) : 0;
+if (latencyAt >= 0 && !(latency >= 0)) throw new Error('--latency needs milliseconds');
 const profile = args.includes('--profile');
 const againstAt = args.indexOf('--against');
 const against = againstAt >= 0 ? args[againstAt + 1] : null;
@@ -127,7 +142,7 @@ function measure() {
   });
 }
 
-const server = await serve(folder);
+const server = await serve(folder, { delay: () => latency });
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 
 async function open(file, { cdp } = {}) {
@@ -145,6 +160,7 @@ async function open(file, { cdp } = {}) {
   await page.waitForTimeout(200);
   const result = await page.evaluate(() => ({
     drawnAt: window.__bench.drawnAt,
+    receivedAt: performance.getEntriesByType('navigation')[0].responseEnd,
     layoutShift: window.__bench.layoutShift,
     startedAt: window.sIFR ? window.sIFR.stats.startedAt : 0,
     drawingAt: window.sIFR ? window.sIFR.stats.drawingAt : 0,
@@ -159,6 +175,7 @@ const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length 
 const kitFromScript = [], kitFromNavigation = [], reference = [], ratios = [], shifts = [], sampleShifts = [];
 const phases = { movies: [], drawing: [], painting: [] };
 const other = { fromScript: [], ratios: [] };
+const fromReceived = { kit: [], reference: [] };
 
 for (let i = 0; i < runs; i++) {
   const kit = await open('kit.html');
@@ -186,13 +203,16 @@ for (let i = 0; i < runs; i++) {
   }
   kitFromNavigation.push(kit.result.drawnAt);
   reference.push(ref.result.drawnAt);
+  fromReceived.kit.push(kit.result.drawnAt - kit.result.receivedAt);
+  fromReceived.reference.push(ref.result.drawnAt - ref.result.receivedAt);
   ratios.push(kit.result.drawnAt / ref.result.drawnAt);
   shifts.push(kit.result.layoutShift);
   sampleShifts.push(sample.result.layoutShift);
 }
 
 const ms = (list) => `median ${median(list).toFixed(1)} ms (min ${Math.min(...list).toFixed(1)}, max ${Math.max(...list).toFixed(1)})`;
-console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn:`);
+console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn` +
+            `${latency ? `, every answer ${latency} ms late` : ''}:`);
 console.log(`  kit, script start -> drawn:        ${ms(kitFromScript)}`);
 if (phases.movies.length) {
   console.log(`    until the last movie is read:    ${ms(phases.movies)}`);
@@ -201,6 +221,8 @@ if (phases.movies.length) {
 }
 console.log(`  kit, navigation -> drawn:          ${ms(kitFromNavigation)}`);
 console.log(`  @font-face, navigation -> drawn:   ${ms(reference)}`);
+console.log(`  kit, page received -> drawn:       ${ms(fromReceived.kit)}`);
+console.log(`  @font-face, page received -> drawn: ${ms(fromReceived.reference)}`);
 console.log(`  ratio kit / @font-face (paired):   median ${median(ratios).toFixed(2)} ` +
             `(min ${Math.min(...ratios).toFixed(2)}, max ${Math.max(...ratios).toFixed(2)})`);
 if (against) {
