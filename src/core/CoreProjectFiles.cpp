@@ -290,7 +290,6 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   writer.StartRound();
   const auto failed = [&]() {
     m_lastSaveFailure = writer.FailedPath() + ": " + writer.FailureReason();
-    m_lastSaveFiles = writer.Written();
     return m_lastSaveFailure;
   };
   if (writer.Failed())
@@ -330,9 +329,12 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.
   if (writer.Failed()) TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to write " + failed());
-  m_lastSaveFiles = writer.Written();
   m_lastSaveFailure.clear();
   TRACE_RETURN(0);
+}
+
+const wxArrayString& CLetterloomCore::GetLastSaveFiles() const {
+  return m_lastSaveWriter ? m_lastSaveWriter->Written() : m_lastSaveFiles;
 }
 
 int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embedded) {
@@ -341,6 +343,7 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   const bool preview = path.empty() || embedded;
   if (preview) overwrite = true;
   m_lastSaveFiles.clear();
+  m_lastSaveWriter = nullptr;
   m_lastRemovedFiles.clear();
   m_lastSaveFailure.clear();
 
@@ -384,11 +387,17 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
           std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
       written = WriteWebFolder(*m_previewWriter, layout, embedded, overwrite);
     }
+    // A store adds its project file to the list, so it takes a copy.
+    if (preview)
+      m_lastSaveWriter = m_previewWriter.get();
+    else
+      m_lastSaveFiles = m_previewWriter->Written();
   } else {
     if (!wxDirExists(layout.baseFolder))
       wxFileName::Mkdir(layout.baseFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     FolderWriter writer(layout.baseFolder, FolderWriter::Use::kShared);
     written = WriteWebFolder(writer, layout, embedded, overwrite);
+    m_lastSaveFiles = writer.Written();
   }
   if (written < 0) TRACE_RETURN(written);
 

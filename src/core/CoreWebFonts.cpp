@@ -4,6 +4,7 @@
 // sample page drawn by that style sheet alone, with no script.
 
 #include <cmath>
+#include <string>
 #include <set>
 
 #include "core/CssEffects.h"
@@ -101,11 +102,7 @@ wxString Unique(const wxString& name, const wxString& gap, std::set<wxString>& t
 const char* const kAlignments[] = {"left", "center", "right", "justify"};
 
 // A plain number with at most three decimals, "." as the decimal point.
-wxString Number(double value) {
-  wxString text = wxString::FromCDouble(std::round(value * 1000) / 1000, 3);
-  while (text.Contains(".") && (text.EndsWith("0") || text.EndsWith("."))) text.RemoveLast();
-  return text;
-}
+std::string Number(double value) { return ValueText::DecimalAscii(std::round(value * 1000) / 1000, 3); }
 
 }  // namespace
 

@@ -187,7 +187,7 @@ class CLetterloomCore {
                      const wxString& relativeFilesFolder, const wxString& relativeDataFolder,
                      const wxString& cssFileName, const wxString& samplePageFileName);
   // Every file the last save wrote or copied, in the order written.
-  const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
+  const wxArrayString& GetLastSaveFiles() const;
   // Every file the last store removed (font movies and pictures that no tag
   // uses any more).
   const wxArrayString& GetLastRemovedFiles() const { return m_lastRemovedFiles; }
@@ -444,6 +444,9 @@ class CLetterloomCore {
                      const MovieStamps& movies);
 
   wxArrayString m_lastSaveFiles;
+  // After a preview save: the preview writer, whose list of this save's files
+  // is read only when asked for (the preview is rewritten at every edit).
+  const FolderWriter* m_lastSaveWriter = nullptr;
   wxArrayString m_lastRemovedFiles;
   wxString m_lastSaveFailure;
   LoadProblem m_lastLoadProblem = LoadProblem::None;

@@ -127,6 +127,7 @@ FolderWriter::~FolderWriter() {
 }
 
 void FolderWriter::StartRound() {
+  m_writtenTargets.clear();
   m_written.clear();
   // A folder that could not be opened stays a failure.
   if (m_topFolder < 0) return;
@@ -182,6 +183,13 @@ void FolderWriter::Forget() {
 }
 
 wxString FolderWriter::FullPath(const wxString& relative) const { return m_top + relative; }
+
+const wxArrayString& FolderWriter::Written() const {
+  // Files are only added during a round, and both lists start empty.
+  for (std::size_t i = m_written.size(); i < m_writtenTargets.size(); ++i)
+    m_written.Add(m_writtenTargets[i]->fullPath);
+  return m_written;
+}
 
 bool FolderWriter::FailAt(const wxString& path, const wxString& reason) {
   if (!Failed()) {
@@ -335,7 +343,7 @@ bool FolderWriter::WriteKept(const wxString& relative, const std::shared_ptr<con
   // unchanged: the same owner, place and size are the same bytes.
   if (m_use == Use::kPrivate && owner && target->holdsWritten && target->keptOwner == owner &&
       target->keptData == data && target->writtenSize == size) {
-    m_written.Add(target->fullPath);
+    m_writtenTargets.push_back(target);
     return true;
   }
   if (!WriteTarget(*target, data, size)) return false;
@@ -357,11 +365,11 @@ bool FolderWriter::WriteTarget(Target& target, const void* data, std::size_t siz
     fingerprint = Fingerprint(data, size);
     if (target.holdsWritten && target.writtenSize == size &&
         target.writtenFingerprint == fingerprint) {
-      m_written.Add(target.fullPath);
+      m_writtenTargets.push_back(&target);
       return true;
     }
   } else if (HoldsAlready(target.folder, target.name, data, size, mode)) {
-    m_written.Add(target.fullPath);
+    m_writtenTargets.push_back(&target);
     return true;
   }
   target.holdsWritten = false;
@@ -372,7 +380,7 @@ bool FolderWriter::WriteTarget(Target& target, const void* data, std::size_t siz
   target.holdsWritten = m_use == Use::kPrivate;
   target.writtenSize = size;
   target.writtenFingerprint = fingerprint;
-  m_written.Add(target.fullPath);
+  m_writtenTargets.push_back(&target);
   return true;
 }
 
@@ -411,7 +419,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
     }
     if (seen) *seen = stampOf(info);
     if (target->copied && target->copiedFrom == stampOf(info)) {
-      m_written.Add(target->fullPath);
+      m_writtenTargets.push_back(target);
       return CopyResult::kCopied;
     }
   }
@@ -458,7 +466,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
         ::close(old);
         if (same) {
           ::close(in);
-          m_written.Add(target->fullPath);
+          m_writtenTargets.push_back(target);
           return CopyResult::kCopied;
         }
         if (::lseek(in, 0, SEEK_SET) != 0) {
@@ -487,6 +495,6 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   if (!ok) return CopyResult::kFailed;
   target->copied = true;
   target->copiedFrom = stamp;
-  m_written.Add(target->fullPath);
+  m_writtenTargets.push_back(target);
   return CopyResult::kCopied;
 }
