@@ -221,6 +221,7 @@ void CLetterloomCore::CompleteLayout(SaveLayout& layout) const {
   layout.samplePageName = layout.projectName + wxS(".html");
   layout.samplePage = layout.filesFolder + layout.samplePageName;
   layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
+  layout.relativeFontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
   layout.cssTarget = layout.relativeDataFolder + layout.cssFileName;
   layout.samplePageTarget = layout.relativeFilesFolder + layout.samplePageName;
   layout.webFontsCssTarget = layout.relativeDataFolder + SifrCode::kWebFontsCssFileName;
@@ -234,7 +235,7 @@ void CLetterloomCore::CompleteLayout(SaveLayout& layout) const {
 
 void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded,
                                 MovieStamps& copied) {
-  const wxString fontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
+  const wxString& fontsFolder = layout.relativeFontsFolder;
   // Tags in one font share one copy.
   std::set<wxString> done;
   for (const auto& entry : m_tagStyles) {
@@ -343,7 +344,8 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
 
   // One buffer for every generated text, written as the UTF-8 it is made in,
   // large enough for the usual page at once.
-  Utf8Text text;
+  Utf8Text& text = m_saveText;
+  text.Clear();
   text.Reserve(16 * 1024);
   AppendCssCode(text, embedded);
   if (!writer.WriteBytes(layout.cssTarget, text.Data(), text.Size()))

@@ -22,6 +22,7 @@ using ValueText::FromInt;
 struct CLetterloomCore::WebFontMovie {
   wxString path;    // the movie in the font library
   wxString family;  // its CSS family, unique in the project
+  std::string cssFamily;  // the same as a CSS string
   wxString stem;    // the start of its files' names in webfonts/, unique too
   CWebFontCache::Fonts fonts;  // none when it failed
   // Each font's file in the data folder, without its extension.
@@ -44,6 +45,10 @@ struct CLetterloomCore::WebFontPlan {
   std::map<wxString, std::size_t> movieOfTag;
   // The data folder the movies' targets are in.
   wxString targetsIn;
+  // The style sheet's @font-face rules, which follow from the plan alone:
+  // made the first time they are asked for.
+  mutable std::string fontFaces;
+  mutable bool fontFacesMade = false;
 };
 
 namespace {
@@ -184,6 +189,9 @@ std::shared_ptr<CLetterloomCore::WebFontPlan> CLetterloomCore::PlanWebFonts(
       if (families.count(family) && !style.foundry.empty()) family += " (" + style.foundry + ")";
       movie.family = Unique(family, " ", families);
       movie.stem = Unique(FileStem(SifrCode::FontMovieFileName(style)), "_", stems);
+      Utf8Text quoted;
+      AppendCssString(quoted, movie.family);
+      movie.cssFamily = quoted.Bytes();
       movie.fonts = m_webFontCache.Get(path, woff2, movie.error, StampOf(path, seen));
       if (movie.fonts)
         for (const FontMovie::WebFont& font : *movie.fonts)
@@ -201,42 +209,45 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const WebFontPlan& plan,
   const std::vector<WebFontMovie>& movies = plan.movies;
   const std::map<wxString, std::size_t>& movieOfTag = plan.movieOfTag;
   text << "/* The project's fonts as web fonts: no script needed. */\n\n";
-  for (const WebFontMovie& movie : movies) {
-    if (!movie.fonts) {
-      text << "/* " << CommentText(movie.family) << ": no web font could be made of its movie ("
-           << CommentText(movie.error) << "). */\n\n";
-      continue;
-    }
-    for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
-      const FontMovie::WebFont& font = (*movie.fonts)[i];
-      text << "@font-face {\n";
-      text << "\tfont-family: ";
-      AppendCssString(text, movie.family);
-      text << ";\n";
-      text << "\tsrc: ";
-      if (!font.woff2.empty()) {
-        text << "url(";
-        AppendCssString(text, movie.files[i] + wxS(".woff2"));
-        text << ") format(\"woff2\"),\n\t\t";
+  if (!plan.fontFacesMade) {
+    Utf8Text faces;
+    for (const WebFontMovie& movie : movies) {
+      if (!movie.fonts) {
+        faces << "/* " << CommentText(movie.family) << ": no web font could be made of its movie ("
+              << CommentText(movie.error) << "). */\n\n";
+        continue;
       }
-      text << "url(";
-      AppendCssString(text, movie.files[i] + wxS(".ttf"));
-      text << ") format(\"truetype\");\n";
-      text << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
-      text << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
-      text << "\tfont-display: swap;\n";
-      text << "}\n\n";
+      for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
+        const FontMovie::WebFont& font = (*movie.fonts)[i];
+        faces << "@font-face {\n";
+        faces << "\tfont-family: " << movie.cssFamily << ";\n";
+        faces << "\tsrc: ";
+        if (!font.woff2.empty()) {
+          faces << "url(";
+          AppendCssString(faces, movie.files[i] + wxS(".woff2"));
+          faces << ") format(\"woff2\"),\n\t\t";
+        }
+        faces << "url(";
+        AppendCssString(faces, movie.files[i] + wxS(".ttf"));
+        faces << ") format(\"truetype\");\n";
+        faces << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
+        faces << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
+        faces << "\tfont-display: swap;\n";
+        faces << "}\n\n";
+      }
     }
+    plan.fontFaces = faces.Bytes();
+    plan.fontFacesMade = true;
   }
+  text << plan.fontFaces;
+
   for (const auto& [tag, style] : m_tagStyles) {
     const auto movie = movieOfTag.find(tag);
     if (movie == movieOfTag.end()) continue;
     const wxString element = embedded ? wxString(wxS("h1")) : tag;
     text << element << " {\n";
     const WebFontMovie& used = movies[movie->second];
-    text << "\tfont-family: ";
-    AppendCssString(text, used.family);
-    text << ";\n";
+    text << "\tfont-family: " << used.cssFamily << ";\n";
     text << "\tfont-size: " << style.size << "px;\n";
     // The line height the user set, or else the kit's line box: the font's
     // ascent and descent without its line gap, so that the text sits where

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/UndoHistory.h"
+#include "core/Utf8Text.h"
 #include "core/WebFontCache.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
@@ -19,7 +20,6 @@
 
 class wxFileConfig;
 class CBasicWebServer;
-class Utf8Text;
 
 // Reloads every control of the window from the core.
 typedef void (*ControlsUpdateCallback)(void* context);
@@ -402,6 +402,7 @@ class CLetterloomCore {
     wxString fontsFolder;
     // The places of the files every save writes, relative to the base folder.
     wxString cssTarget, samplePageTarget, webFontsCssTarget, cssSamplePageTarget;
+    wxString relativeFontsFolder;
     // Each support file: where it is copied from and to.
     std::vector<std::pair<wxString, wxString>> supportCopies;
   };
@@ -482,6 +483,8 @@ class CLetterloomCore {
   // Whether `plan` is what PlanWebFonts would make now.
   bool PlanStillHolds(const WebFontPlan& plan, bool embedded, bool woff2, const MovieStamps* seen);
   std::shared_ptr<WebFontPlan> m_webFontPlan;
+  // The buffer every save builds its generated texts in, kept at its size.
+  Utf8Text m_saveText;
   // The generated texts, appended in UTF-8 (the Get... functions hand out
   // the same as wxString; saves write them as they are).
   void AppendWebFontsCss(Utf8Text& text, const WebFontPlan& plan, bool embedded) const;
