@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 
@@ -35,9 +36,14 @@ std::string Bytes(const wxString& path) {
 // scan (and no "*.css" pattern) takes it up. Unique within the process by its
 // counter and between processes by the process id; O_EXCL settles the rest.
 std::string HelperName(const std::string& name) {
-  static const long process = static_cast<long>(::getpid());
+  static const std::string part = ".part" + std::to_string(static_cast<long>(::getpid())) + "-";
   static std::atomic<unsigned long> counter{0};
-  return "." + name + ".part" + std::to_string(process) + "-" + std::to_string(++counter);
+  char number[24];
+  char* end = std::to_chars(number, number + sizeof number, ++counter).ptr;
+  std::string helper;
+  helper.reserve(1 + name.size() + part.size() + static_cast<std::size_t>(end - number));
+  helper.append(1, '.').append(name).append(part).append(number, static_cast<std::size_t>(end - number));
+  return helper;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
