@@ -480,6 +480,11 @@ TEST_F(WebFontsTest, EveryChangeOfTheFontsReachesTheStyleSheetBetweenEdits) {
     EXPECT_NE(css.find(step.named), std::string::npos) << step.step << "\n" << css;
     EXPECT_EQ(css.find(step.notNamed), std::string::npos) << step.step << "\n" << css;
   }
+  // The edit's save still tells what it wrote.
+  const wxArrayString& written = core->GetLastSaveFiles();
+  EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const wxString& file) {
+    return file.EndsWith("/letterloomdata/webfonts.css");
+  })) << wxJoin(written, '\n', '\0');
 }
 
 TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {
