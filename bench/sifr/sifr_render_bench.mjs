@@ -15,7 +15,10 @@
 //                                movies read before it are built meanwhile),
 //                                building the rest and putting all in, and
 //                                until the next frame is painted
-//   kit, navigation -> drawn     the same, from the start of navigation
+//   kit, navigation -> drawn     the same, from the start of navigation (the
+//                                page's head asks for the movies before
+//                                sifr.js loads: that gain shows here, not in
+//                                the figure from the script's start)
 //   @font-face, navigation -> drawn  from the start of navigation to the
 //                                frame after every font has loaded
 //   ratio                        kit / @font-face, both from navigation
@@ -36,7 +39,13 @@
 // kit (FILE, for instance main's sifr.js from `git show main:data/sIFR/sifr.js`),
 // loaded in turn with this one in the same browser, and gives the paired
 // ratio of the two: a change to the kit is judged by that ratio, which the
-// machine's load hardly moves, rather than by absolute times.
+// machine's load hardly moves, rather than by absolute times. (A kit that
+// does not take the head's movie requests over reads each movie twice.)
+//
+// --latency MS answers every request MS milliseconds late, on every page
+// alike, as a server across a network would: what starts a request earlier
+// (the head's movie requests) shows there, where on 127.0.0.1 the main
+// thread's work hides it.
 //
 // Fonts: DejaVu Sans, DejaVu Sans Bold and DejaVu Serif, turned into font
 // movies by the tests' converter (printable ASCII), zlib-compressed.
@@ -49,7 +58,10 @@ import { fontRecordFromTrueType } from '../../tests/sifr/lib/truetype.mjs';
 import * as swf from '../../tests/sifr/lib/swf.mjs';
 
 const args = process.argv.slice(2);
-const runs = Number(args.find((a, i) => /^\d+$/.test(a) && args[i - 1] !== '--against') || 15);
+const runs = Number(args.find((a, i) => /^\d+$/.test(a) && !['--against', '--latency'].includes(args[i - 1])) || 15);
+const latencyAt = args.indexOf('--latency');
+const latency = latencyAt >= 0 ? Number(args[latencyAt + 1]) : 0;
+if (latencyAt >= 0 && !(latency >= 0)) throw new Error('--latency needs milliseconds');
 const profile = args.includes('--profile');
 const againstAt = args.indexOf('--against');
 const against = againstAt >= 0 ? args[againstAt + 1] : null;
@@ -127,7 +139,7 @@ function measure() {
   });
 }
 
-const server = await serve(folder);
+const server = await serve(folder, { delay: () => latency });
 const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 
 async function open(file, { cdp } = {}) {
@@ -192,7 +204,8 @@ for (let i = 0; i < runs; i++) {
 }
 
 const ms = (list) => `median ${median(list).toFixed(1)} ms (min ${Math.min(...list).toFixed(1)}, max ${Math.max(...list).toFixed(1)})`;
-console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn:`);
+console.log(`20 elements in 3 fonts with filters, ${runs} runs of each page, in turn` +
+            `${latency ? `, every answer ${latency} ms late` : ''}:`);
 console.log(`  kit, script start -> drawn:        ${ms(kitFromScript)}`);
 if (phases.movies.length) {
   console.log(`    until the last movie is read:    ${ms(phases.movies)}`);

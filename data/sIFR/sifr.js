@@ -50,7 +50,9 @@
  * background colour), fitExactly, forceSingleLine, tuneHeight and offsetTop
  * (pixels), and onReplacement (called with each element drawn).
  *
- * Movies are read once per page and address: over http(s) with fetch; where
+ * Movies are read once per page and address: over http(s) with fetch (a
+ * request the page started before this script, window.sIFRMovieRequests
+ * {address as given: promise of fetch(address)}, is taken over); where
  * the browser does not let the page read the movie (a page opened from disk,
  * a movie on another site without CORS) from its script copy Font.swf.js,
  * loaded with a script element. While the movies its elements need are
@@ -752,6 +754,17 @@
     });
   }
 
+  // The request the page's head made for a movie before this script was
+  // loaded (window.sIFRMovieRequests: the address as given -> the promise
+  // of fetch), taken over once.
+  function earlyRequest(src) {
+    var requests = global.sIFRMovieRequests;
+    if (!requests || !Object.prototype.hasOwnProperty.call(requests, src)) return null;
+    var request = requests[src];
+    delete requests[src];
+    return request && typeof request.then === 'function' ? request : null;
+  }
+
   function loadMovie(src) {
     var url = absoluteUrl(src);
     if (movieCache[url]) return movieCache[url];
@@ -761,7 +774,8 @@
           ? readScriptCopy(url, 'a page opened from disk may not read it')
           : Promise.reject(new MovieError('movies from the local disk are off (sIFR.fromLocal)', true));
     } else if (global.fetch) {
-      fetched = global.fetch(url, { credentials: 'same-origin' }).then(readLimited, function () {
+      var request = earlyRequest(src) || global.fetch(url, { credentials: 'same-origin' });
+      fetched = request.then(readLimited, function () {
         // The browser refused to read it (another site without CORS, a
         // sandboxed page) or could not reach it: the script copy needs no
         // permission.

@@ -5,6 +5,7 @@
 #include <wx/datetime.h>
 #include <wx/file.h>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -172,6 +173,30 @@ void AppendReplaceBlock(Utf8Text& text, const wxString& tag, const FontPropertie
   text << "\n\t\twmode: 'transparent'\n\t});\n";
 }
 
+// Starts reading the font movies with the page, before sifr.js has even
+// been loaded: the kit takes each request over (sIFRMovieRequests, keyed by
+// the address the kit is given below), so each movie is still read once.
+// Only over http(s): pages opened from disk read the movies' script copies.
+void AppendMovieRequests(Utf8Text& text, const TagList& tags) {
+  std::vector<wxString> sources;
+  for (const auto& entry : tags) {
+    const wxString source = MovieSource(*entry.second);
+    if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
+  }
+  if (sources.empty()) return;
+  text << "\t<script type=\"text/javascript\">\n\t//<![CDATA[\n"
+       << "\tif (window.fetch && /^https?:$/.test(location.protocol)) {\n"
+       << "\t\twindow.sIFRMovieRequests = window.sIFRMovieRequests || {};\n"
+       << "\t\t[";
+  for (std::size_t i = 0; i < sources.size(); ++i) text << (i ? ", '" : "'") << sources[i] << "'";
+  text << "].forEach(function (src) {\n"
+       << "\t\t\tvar request = window.sIFRMovieRequests[src] = fetch(src, { credentials: 'same-origin' });\n"
+       << "\t\t\trequest.catch(function () {});  // a failure is the kit's to handle\n"
+       << "\t\t});\n"
+       << "\t}\n"
+       << "\t//]]>\n\t</script>\n";
+}
+
 }  // namespace
 
 int CLetterloomCore::GetHTMLSnippet(wxString& text, bool embedded) {
@@ -187,6 +212,7 @@ void CLetterloomCore::AppendHtmlSnippet(Utf8Text& text, bool embedded) const {
   const TagList tags = TakingPart(m_tagStyles, m_selectedTag, embedded);
   const wxString& data = SifrCode::kDataFolder;
   text << "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
+  AppendMovieRequests(text, tags);
   text << "\t<link rel=\"stylesheet\" href=\"" << data
        << "sIFR-screen.css\" type=\"text/css\" media=\"screen\" />\n";
   text << "\t<link rel=\"stylesheet\" href=\"" << data

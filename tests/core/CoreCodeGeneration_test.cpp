@@ -13,8 +13,31 @@ namespace {
 
 // ---- Expected texts, piece by piece as the generated code is defined ----------
 
+const char* const kSnippetBegin = "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n";
+
+// The script that starts reading the movies at `sources` (JavaScript string
+// contents) with the page.
+std::string MovieRequests(std::initializer_list<const char*> sources) {
+  std::string list;
+  for (const char* source : sources) list += std::string(list.empty() ? "'" : ", '") + source + "'";
+  return "\t<script type=\"text/javascript\">\n"
+         "\t//<![CDATA[\n"
+         "\tif (window.fetch && /^https?:$/.test(location.protocol)) {\n"
+         "\t\twindow.sIFRMovieRequests = window.sIFRMovieRequests || {};\n"
+         "\t\t[" + list + "].forEach(function (src) {\n"
+         "\t\t\tvar request = window.sIFRMovieRequests[src] = fetch(src, { credentials: 'same-origin' });\n"
+         "\t\t\trequest.catch(function () {});  // a failure is the kit's to handle\n"
+         "\t\t});\n"
+         "\t}\n"
+         "\t//]]>\n"
+         "\t</script>\n";
+}
+
+const char* const kOldStyleMovie = "letterloomdata/fonts/Type_House___Old_Style.swf";
+const char* const kSansMovie = "letterloomdata/fonts/___Sans_Serif.swf";
+
+// What follows the begin line and the movies' requests.
 const char* const kSnippetHead =
-    "<!--BRASSWING LETTERLOOM CODE BEGIN-->\n"
     "\t<link rel=\"stylesheet\" href=\"letterloomdata/sIFR-screen.css\" type=\"text/css\" "
     "media=\"screen\" />\n"
     "\t<link rel=\"stylesheet\" href=\"letterloomdata/sIFR-print.css\" type=\"text/css\" "
@@ -220,7 +243,8 @@ class CoreCodeGenerationTest : public test::CoreFixture {
 
 TEST_F(CoreCodeGenerationTest, WholeProjectSnippetDeclaresActivatesAndReplacesEveryTag) {
   MakeH1AndP("h1");
-  EXPECT_EQ(Snippet(false), std::string(kSnippetHead) + kOldStyleDeclaration + kSansDeclaration +
+  EXPECT_EQ(Snippet(false), kSnippetBegin + MovieRequests({kOldStyleMovie, kSansMovie}) + kSnippetHead +
+                                kOldStyleDeclaration + kSansDeclaration +
                                 kOptions + "\tsIFR.activate(h1_font, p_font);\n" +
                                 kDefaultH1Replace + PReplace("p") + kSnippetTail);
 }
@@ -240,7 +264,7 @@ TEST_F(CoreCodeGenerationTest, WholeProjectPageShowsEveryTagWithItsLink) {
 
 TEST_F(CoreCodeGenerationTest, EmbeddedSnippetShowsOnlyTheSelectedTagAsH1) {
   MakeH1AndP("p");
-  EXPECT_EQ(Snippet(true), std::string(kSnippetHead) + kSansDeclaration + kOptions +
+  EXPECT_EQ(Snippet(true), kSnippetBegin + MovieRequests({kSansMovie}) + kSnippetHead + kSansDeclaration + kOptions +
                                kEmbeddedOptions + "\tsIFR.activate(p_font);\n" +
                                PReplace("h1") + kSnippetTail);
 }
@@ -261,14 +285,46 @@ TEST_F(CoreCodeGenerationTest, AProjectWithoutTagsGivesTheFrameOnly) {
   CoreTestAccess::RemoveAllTags(core);
   EXPECT_EQ(Css(false), "");
   EXPECT_EQ(Snippet(false),
-            std::string(kSnippetHead) + kOptions + "\tsIFR.activate();\n" + kSnippetTail);
+            std::string(kSnippetBegin) + kSnippetHead + kOptions + "\tsIFR.activate();\n" + kSnippetTail);
+}
+
+// The page asks for each movie once, ahead of the kit, and leaves the
+// request to the kit under the address the kit is given; only over
+// http(s): a page opened from disk reads the movies' script copies.
+TEST_F(CoreCodeGenerationTest, MoviesAreRequestedOnceEachAheadOfTheKitOverHttpOnly) {
+  SetStyle("h1", OldStyle());
+  SetStyle("h2", PStyle());
+  SetStyle("h3", OldStyle());
+  core->SetSelectedTag("h3");
+  const std::string old = kOldStyleMovie, sans = kSansMovie;
+  const std::string both = "\"requests\":[\"" + old + " same-origin\",\"" + sans +
+                           " same-origin\"],\"requestsForKit\":[\"" + old + "\",\"" + sans + "\"]}";
+  const std::string one = "\"requests\":[\"" + old + " same-origin\"],\"requestsForKit\":[\"" + old + "\"]}";
+  const std::string none = "\"requests\":[],\"requestsForKit\":[]}";
+  const struct {
+    bool embedded;
+    const char* protocol;
+    std::string requests;
+  } cases[] = {
+      {false, "http:", both}, {false, "https:", both}, {false, "file:", none},
+      {true, "http:", one},   {true, "file:", none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.protocol) + (c.embedded ? " embedded" : " whole"));
+    wxString brewed;
+    std::string recorded;
+    ASSERT_TRUE(test::RunWithRecordingKit(test::InlineScripts(Page(c.embedded, brewed)), recorded,
+                                          c.protocol))
+        << recorded;
+    EXPECT_NE(recorded.find("\"alerts\":[]," + c.requests), std::string::npos) << recorded;
+  }
 }
 
 // ---- Filters and values outside their tables -----------------------------------
 
 // h1 in Old Style with the given filters (and bold), as the whole snippet.
 std::string OneTagSnippet(const std::string& rootTail, const std::string& filters) {
-  return std::string(kSnippetHead) + kOldStyleDeclaration + kOptions +
+  return kSnippetBegin + MovieRequests({kOldStyleMovie}) + kSnippetHead + kOldStyleDeclaration + kOptions +
          "\tsIFR.activate(h1_font);\n"
          "\tsIFR.replace(h1_font, {selector: 'h1',\n"
          "\t\tcss: [\n"
@@ -457,11 +513,13 @@ TEST_P(HostileNameTest, FontNamesReachTheKitAsTextAndRunNothing) {
     EXPECT_EQ(page.find(GetParam().font), std::string::npos) << page;
     EXPECT_EQ(Css(embedded).find(GetParam().font), std::string::npos);
     const std::vector<std::string> scripts = test::InlineScripts(page);
-    ASSERT_EQ(scripts.size(), 1u) << page;
+    ASSERT_EQ(scripts.size(), 2u) << page;
     std::string recorded;
-    ASSERT_TRUE(test::RunWithRecordingKit(scripts[0], recorded)) << recorded;
+    ASSERT_TRUE(test::RunWithRecordingKit(scripts, recorded)) << recorded;
     EXPECT_EQ(recorded, std::string("{\"fonts\":[\"") + GetParam().source +
-                            "\"],\"selectors\":[\"h1\"],\"alerts\":[]}");
+                            "\"],\"selectors\":[\"h1\"],\"alerts\":[],\"requests\":[\"" +
+                            GetParam().source + " same-origin\"],\"requestsForKit\":[\"" +
+                            GetParam().source + "\"]}");
   }
 }
 
@@ -489,7 +547,7 @@ TEST_F(CoreCodeGenerationTest, SampleTextIsShownAsTextNeverAsMarkup) {
             std::string::npos)
       << page;
   EXPECT_EQ(page.find("<img"), std::string::npos);
-  EXPECT_EQ(test::InlineScripts(page).size(), 1u);
+  EXPECT_EQ(test::InlineScripts(page).size(), 2u);
 }
 
 // A tag named after an element whose content is script, style or plain text
@@ -506,7 +564,7 @@ TEST_F(CoreCodeGenerationTest, TagsThatShowNoTextGetNoSampleElement) {
               std::string::npos)
         << page;
     EXPECT_EQ(page.find(std::string("<") + tag + ">Your"), std::string::npos);
-    EXPECT_EQ(test::InlineScripts(page).size(), 1u);
+    EXPECT_EQ(test::InlineScripts(page).size(), 2u);
     ASSERT_EQ(core->RemoveTag(tag), 0);
   }
 }

@@ -362,14 +362,19 @@ TEST_F(FontFileImportTest, AFamilyNameOfScriptEndsAsAHarmlessName) {
     if (!file.EndsWith(".html") || file.EndsWith("-css.html")) continue;
     ++pages;
     const std::vector<std::string> scripts = test::InlineScripts(bytes);
-    ASSERT_EQ(scripts.size(), 1u);
-    const wxString script = root / "inline.js";
-    test::PutBytes(script, scripts[0]);
+    ASSERT_EQ(scripts.size(), 2u);
+    for (const std::string& inlineScript : scripts) {
+      const wxString script = root / "inline.js";
+      test::PutBytes(script, inlineScript);
+      std::string output;
+      EXPECT_TRUE(test::NodeParses(script.utf8_string(), output)) << output;
+    }
     std::string output;
-    EXPECT_TRUE(test::NodeParses(script.utf8_string(), output)) << output;
-    ASSERT_TRUE(test::RunWithRecordingKit(scripts[0], output)) << output;
+    ASSERT_TRUE(test::RunWithRecordingKit(scripts, output)) << output;
     EXPECT_EQ(output, "{\"fonts\":[\"letterloomdata/fonts/___X_+alert(document.domain)+[regular].swf\"],"
-                      "\"selectors\":[\"h1\"],\"alerts\":[]}");
+                      "\"selectors\":[\"h1\"],\"alerts\":[],"
+                      "\"requests\":[\"letterloomdata/fonts/___X_+alert(document.domain)+[regular].swf same-origin\"],"
+                      "\"requestsForKit\":[\"letterloomdata/fonts/___X_+alert(document.domain)+[regular].swf\"]}");
   }
   EXPECT_EQ(pages, 1);
 }

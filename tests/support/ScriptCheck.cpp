@@ -26,9 +26,17 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+// The page's address starts with LOCATION_PROTOCOL; each fetch() is
+// recorded, and fails as without a network.
 const char* const kRecordingKit = R"JS(
-const recorded = { fonts: [], selectors: [], alerts: [] };
+const recorded = { fonts: [], selectors: [], alerts: [], requests: [] };
+globalThis.window = globalThis;
 globalThis.alert = (text) => recorded.alerts.push(String(text));
+globalThis.location = { protocol: LOCATION_PROTOCOL };
+globalThis.fetch = (address, init) => {
+  recorded.requests.push(String(address) + (init && init.credentials ? ' ' + init.credentials : ''));
+  return Promise.reject(new Error('no network here'));
+};
 globalThis.document = { domain: 'letterloom.test', cookie: '' };
 globalThis.sIFR = {
   activate(...fonts) { for (const font of fonts) recorded.fonts.push(font.src); },
@@ -57,10 +65,16 @@ bool NodeParses(const std::string& path, std::string& output) {
   return Run(std::string(LETTERLOOM_NODE_PROGRAM) + " --check " + Quoted(path), output) == 0;
 }
 
-bool RunWithRecordingKit(const std::string& script, std::string& json) {
+bool RunWithRecordingKit(const std::vector<std::string>& scripts, std::string& json,
+                         const std::string& protocol) {
   TempDir dir;
   const std::string path = (dir / "snippet.js").utf8_string();
-  std::ofstream(path) << kRecordingKit << script << "\nconsole.log(JSON.stringify(recorded));\n";
+  std::ofstream file(path);
+  file << "const LOCATION_PROTOCOL = " << Quoted(protocol) << ";\n" << kRecordingKit;
+  for (const std::string& script : scripts) file << script << "\n";
+  file << "recorded.requestsForKit = Object.keys(window.sIFRMovieRequests || {});\n"
+       << "console.log(JSON.stringify(recorded));\n";
+  file.close();
   if (Run(std::string(LETTERLOOM_NODE_PROGRAM) + " " + Quoted(path), json) != 0) return false;
   while (!json.empty() && json.back() == '\n') json.pop_back();
   return true;
