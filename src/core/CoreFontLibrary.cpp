@@ -122,12 +122,18 @@ void CLetterloomCore::AddFontEntry(const FontEntry& entry) {
 
 bool CLetterloomCore::FindInstalledFont(const wxString& foundry, const wxString& name,
                                         wxString& path) const {
-  const auto group = m_fontTable.find(foundry);
-  if (group == m_fontTable.end()) return false;
-  const auto font = group->second.find(name);
-  if (font == group->second.end()) return false;
-  path = font->second;
+  const wxString* found = InstalledFontPath(foundry, name);
+  if (!found) return false;
+  path = *found;
   return true;
+}
+
+const wxString* CLetterloomCore::InstalledFontPath(const wxString& foundry,
+                                                   const wxString& name) const {
+  const auto group = m_fontTable.find(foundry);
+  if (group == m_fontTable.end()) return nullptr;
+  const auto font = group->second.find(name);
+  return font == group->second.end() ? nullptr : &font->second;
 }
 
 int CLetterloomCore::ScanFontFolder(const wxString& folder) {

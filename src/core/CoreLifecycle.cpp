@@ -129,6 +129,8 @@ int CLetterloomCore::Release() {
   for (CBasicWebServer* server : m_webServers) server->StopAndWait();
   m_webServers.clear();
   // Nothing serves the previews any more: their folder goes with this run.
+  m_lastSaveWriter = nullptr;
+  m_webFontPlan.reset();
   m_previewWriter.reset();
   m_previewFolder.reset();
   m_lastSaveFiles.clear();

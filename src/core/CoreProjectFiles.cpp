@@ -173,10 +173,14 @@ CLetterloomCore::SaveLayout CLetterloomCore::StoreLayout(const wxString& path) {
   return layout;
 }
 
-CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
-  SaveLayout layout;
+const CLetterloomCore::SaveLayout& CLetterloomCore::PreviewLayout(bool embedded) {
+  static const wxString kNoFolder;
+  SaveLayout& layout = m_previewLayouts[embedded ? 1 : 0];
+  wxString& madeFor = m_previewLayoutFolders[embedded ? 1 : 0];
   const wxString& page = embedded ? m_embeddedPreviewPage : m_browserPreviewPage;
   if (page.empty()) {
+    layout = SaveLayout();
+    madeFor.clear();
     // Previews of this run live in a folder of its own that nobody else can
     // have prepared, so no file of the preview can lead elsewhere.
     if (!m_previewFolder || !m_previewFolder->IsOk()) {
@@ -191,18 +195,47 @@ CLetterloomCore::SaveLayout CLetterloomCore::PreviewLayout(bool embedded) {
     layout.projectName = embedded ? kEmbeddedPreviewStem : kBrowserPreviewStem;
     layout.baseFolder = m_previewFolder->Path() + wxS("/");
   } else {
+    // The page this layout wrote, below the same preview folder: nothing to
+    // work out again.
+    const wxString& folder = m_previewFolder ? m_previewFolder->Path() : kNoFolder;
+    if (layout.samplePage == page && madeFor == folder) return layout;
+    layout = SaveLayout();
     // ".../name files/name.html" -> ".../name files" -> ".../name".
     const wxString named = page.BeforeLast('/').BeforeLast(' ');
     layout.inPreviewFolder = m_previewFolder && named.StartsWith(m_previewFolder->Path() + wxS("/"));
     layout.projectName = named.AfterLast('/');
     layout.baseFolder = named.BeforeLast('/') + wxS("/");
   }
+  CompleteLayout(layout);
+  madeFor = m_previewFolder ? m_previewFolder->Path() : kNoFolder;
   return layout;
+}
+
+void CLetterloomCore::CompleteLayout(SaveLayout& layout) const {
+  layout.relativeFilesFolder = layout.projectName + kFilesFolderSuffix;
+  layout.filesFolder = layout.baseFolder + layout.relativeFilesFolder;
+  layout.relativeDataFolder = layout.relativeFilesFolder + SifrCode::kDataFolder;
+  layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
+  layout.cssFileName = SifrCode::kCssFileName;
+  layout.cssFile = layout.dataFolder + layout.cssFileName;
+  layout.samplePageName = layout.projectName + wxS(".html");
+  layout.samplePage = layout.filesFolder + layout.samplePageName;
+  layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
+  layout.relativeFontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
+  layout.cssTarget = layout.relativeDataFolder + layout.cssFileName;
+  layout.samplePageTarget = layout.relativeFilesFolder + layout.samplePageName;
+  layout.webFontsCssTarget = layout.relativeDataFolder + SifrCode::kWebFontsCssFileName;
+  layout.cssSamplePageTarget =
+      layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName);
+  layout.supportCopies.clear();
+  for (const wxString& file : m_supportFiles)
+    layout.supportCopies.emplace_back(Platform::JoinPath(kSupportFolder, file),
+                                      layout.relativeDataFolder + file);
 }
 
 void CLetterloomCore::CopyFonts(FolderWriter& writer, const SaveLayout& layout, bool embedded,
                                 MovieStamps& copied) {
-  const wxString fontsFolder = layout.relativeDataFolder + SifrCode::kFontsFolder;
+  const wxString& fontsFolder = layout.relativeFontsFolder;
   // Tags in one font share one copy.
   std::set<wxString> done;
   for (const auto& entry : m_tagStyles) {
@@ -290,7 +323,6 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   writer.StartRound();
   const auto failed = [&]() {
     m_lastSaveFailure = writer.FailedPath() + ": " + writer.FailureReason();
-    m_lastSaveFiles = writer.Written();
     return m_lastSaveFailure;
   };
   if (writer.Failed())
@@ -305,24 +337,23 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   if (existed && !overwrite) TRACE_RETURN(LL_ERR_FOLDER_EXISTS, "HTML data dir already exists");
 
   // A missing support file (a program folder without sIFR/) is no error.
-  for (const wxString& file : m_supportFiles)
-    writer.Copy(Platform::JoinPath(kSupportFolder, file), layout.relativeDataFolder + file);
+  for (const auto& [source, target] : layout.supportCopies) writer.Copy(source, target);
 
   MovieStamps movies;
   CopyFonts(writer, layout, embedded, movies);
 
   // One buffer for every generated text, written as the UTF-8 it is made in,
   // large enough for the usual page at once.
-  Utf8Text text;
+  Utf8Text& text = m_saveText;
+  text.Clear();
   text.Reserve(16 * 1024);
   AppendCssCode(text, embedded);
-  if (!writer.WriteBytes(layout.relativeDataFolder + layout.cssFileName, text.Data(), text.Size()))
+  if (!writer.WriteBytes(layout.cssTarget, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample file");
 
   text.Clear();
   AppendHtmlSamplePage(text, embedded);
-  if (!writer.WriteBytes(layout.relativeFilesFolder + layout.samplePageName, text.Data(),
-                         text.Size()))
+  if (!writer.WriteBytes(layout.samplePageTarget, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write HTML sample file");
 
   WriteWebFonts(writer, layout, embedded, text, movies);
@@ -330,9 +361,12 @@ int CLetterloomCore::WriteWebFolder(FolderWriter& writer, const SaveLayout& layo
   // Any file of the web folder that could not be written fails the save
   // before the project file, so the previous project file stays as it was.
   if (writer.Failed()) TRACE_RETURN(LL_ERR_CANNOT_WRITE, "Unable to write " + failed());
-  m_lastSaveFiles = writer.Written();
   m_lastSaveFailure.clear();
   TRACE_RETURN(0);
+}
+
+const wxArrayString& CLetterloomCore::GetLastSaveFiles() const {
+  return m_lastSaveWriter ? m_lastSaveWriter->Written() : m_lastSaveFiles;
 }
 
 int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embedded) {
@@ -341,19 +375,16 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
   const bool preview = path.empty() || embedded;
   if (preview) overwrite = true;
   m_lastSaveFiles.clear();
+  m_lastSaveWriter = nullptr;
   m_lastRemovedFiles.clear();
   m_lastSaveFailure.clear();
 
-  SaveLayout layout = preview ? PreviewLayout(embedded) : StoreLayout(path);
-  layout.relativeFilesFolder = layout.projectName + kFilesFolderSuffix;
-  layout.filesFolder = layout.baseFolder + layout.relativeFilesFolder;
-  layout.relativeDataFolder = layout.relativeFilesFolder + SifrCode::kDataFolder;
-  layout.dataFolder = layout.baseFolder + layout.relativeDataFolder;
-  layout.cssFileName = SifrCode::kCssFileName;
-  layout.cssFile = layout.dataFolder + layout.cssFileName;
-  layout.samplePageName = layout.projectName + wxS(".html");
-  layout.samplePage = layout.filesFolder + layout.samplePageName;
-  layout.fontsFolder = layout.dataFolder + SifrCode::kFontsFolder;
+  SaveLayout stored;
+  if (!preview) {
+    stored = StoreLayout(path);
+    CompleteLayout(stored);
+  }
+  const SaveLayout& layout = preview ? PreviewLayout(embedded) : stored;
 
   TRACE_MSG(TS_MESSAGE, preview ? "Saving project for previewing" : "Saving project for storing:");
   TRACE_MSG(TS_MESSAGE, "Project path is " + layout.projectFile);
@@ -384,11 +415,17 @@ int CLetterloomCore::SaveProject(const wxString& path, bool overwrite, bool embe
           std::make_unique<FolderWriter>(m_previewFolder->Path(), FolderWriter::Use::kPrivate);
       written = WriteWebFolder(*m_previewWriter, layout, embedded, overwrite);
     }
+    // A store adds its project file to the list, so it takes a copy.
+    if (preview)
+      m_lastSaveWriter = m_previewWriter.get();
+    else
+      m_lastSaveFiles = m_previewWriter->Written();
   } else {
     if (!wxDirExists(layout.baseFolder))
       wxFileName::Mkdir(layout.baseFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     FolderWriter writer(layout.baseFolder, FolderWriter::Use::kShared);
     written = WriteWebFolder(writer, layout, embedded, overwrite);
+    m_lastSaveFiles = writer.Written();
   }
   if (written < 0) TRACE_RETURN(written);
 

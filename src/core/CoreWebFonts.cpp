@@ -4,6 +4,7 @@
 // sample page drawn by that style sheet alone, with no script.
 
 #include <cmath>
+#include <string>
 #include <set>
 
 #include "core/CssEffects.h"
@@ -21,11 +22,33 @@ using ValueText::FromInt;
 struct CLetterloomCore::WebFontMovie {
   wxString path;    // the movie in the font library
   wxString family;  // its CSS family, unique in the project
+  std::string cssFamily;  // the same as a CSS string
   wxString stem;    // the start of its files' names in webfonts/, unique too
   CWebFontCache::Fonts fonts;  // none when it failed
   // Each font's file in the data folder, without its extension.
   std::vector<wxString> files;
   wxString error;
+  // Where a save last wrote each font, TrueType and WOFF2, relative to its
+  // base folder (see WebFontPlan::targetsIn).
+  std::vector<wxString> trueTypeTargets, woff2Targets;
+};
+
+struct CLetterloomCore::WebFontPlan {
+  bool embedded = false, woff2 = false;
+  // The tags that take part, in the project's order, with what their movie
+  // was found by.
+  struct Use {
+    wxString tag, foundry, font, path;
+  };
+  std::vector<Use> uses;
+  std::vector<WebFontMovie> movies;
+  std::map<wxString, std::size_t> movieOfTag;
+  // The data folder the movies' targets are in.
+  wxString targetsIn;
+  // The style sheet's @font-face rules, which follow from the plan alone:
+  // made the first time they are asked for.
+  mutable std::string fontFaces;
+  mutable bool fontFacesMade = false;
 };
 
 namespace {
@@ -101,25 +124,62 @@ wxString Unique(const wxString& name, const wxString& gap, std::set<wxString>& t
 const char* const kAlignments[] = {"left", "center", "right", "justify"};
 
 // A plain number with at most three decimals, "." as the decimal point.
-wxString Number(double value) {
-  wxString text = wxString::FromCDouble(std::round(value * 1000) / 1000, 3);
-  while (text.Contains(".") && (text.EndsWith("0") || text.EndsWith("."))) text.RemoveLast();
-  return text;
+std::string Number(double value) { return ValueText::DecimalAscii(std::round(value * 1000) / 1000, 3); }
+
+}  // namespace
+
+namespace {
+
+const FolderWriter::SourceStamp* StampOf(const wxString& path,
+                                         const std::map<wxString, FolderWriter::SourceStamp>* seen) {
+  if (!seen) return nullptr;
+  const auto stamp = seen->find(path);
+  return stamp == seen->end() ? nullptr : &stamp->second;
 }
 
 }  // namespace
 
-std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
-    bool embedded, bool woff2, std::map<wxString, std::size_t>& movieOfTag,
-    const MovieStamps* seen) {
-  std::vector<WebFontMovie> movies;
-  std::set<wxString> families, stems;
-  movieOfTag.clear();
+bool CLetterloomCore::PlanStillHolds(const WebFontPlan& plan, bool embedded, bool woff2,
+                                     const MovieStamps* seen) {
+  if (plan.embedded != embedded || plan.woff2 != woff2) return false;
+  std::size_t next = 0;
   for (const auto& [tag, style] : m_tagStyles) {
     if (tag.empty() || style.font.empty()) continue;
     if (embedded && tag != m_selectedTag) continue;
-    wxString path;
-    if (!FindInstalledFont(style.foundry, style.font, path)) continue;
+    const wxString* path = InstalledFontPath(style.foundry, style.font);
+    if (!path) continue;
+    if (next == plan.uses.size()) return false;
+    const WebFontPlan::Use& use = plan.uses[next++];
+    if (use.tag != tag || use.font != style.font || use.foundry != style.foundry || use.path != *path)
+      return false;
+  }
+  if (next != plan.uses.size()) return false;
+  // Each movie's fonts as the cache has them now (a movie changed on disk
+  // gives new ones).
+  for (const WebFontMovie& movie : plan.movies) {
+    wxString error;
+    const CWebFontCache::Fonts fonts =
+        m_webFontCache.Get(movie.path, woff2, error, StampOf(movie.path, seen));
+    if (fonts != movie.fonts || (!fonts && error != movie.error)) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<CLetterloomCore::WebFontPlan> CLetterloomCore::PlanWebFonts(
+    bool embedded, bool woff2, const MovieStamps* seen) {
+  if (m_webFontPlan && PlanStillHolds(*m_webFontPlan, embedded, woff2, seen)) return m_webFontPlan;
+  auto plan = std::make_shared<WebFontPlan>();
+  plan->embedded = embedded;
+  plan->woff2 = woff2;
+  std::vector<WebFontMovie>& movies = plan->movies;
+  std::set<wxString> families, stems;
+  for (const auto& [tag, style] : m_tagStyles) {
+    if (tag.empty() || style.font.empty()) continue;
+    if (embedded && tag != m_selectedTag) continue;
+    const wxString* found = InstalledFontPath(style.foundry, style.font);
+    if (!found) continue;
+    const wxString& path = *found;
+    plan->uses.push_back({tag, style.foundry, style.font, path});
     std::size_t index = 0;
     while (index < movies.size() && movies[index].path != path) ++index;
     if (index == movies.size()) {
@@ -129,59 +189,65 @@ std::vector<CLetterloomCore::WebFontMovie> CLetterloomCore::PlanWebFonts(
       if (families.count(family) && !style.foundry.empty()) family += " (" + style.foundry + ")";
       movie.family = Unique(family, " ", families);
       movie.stem = Unique(FileStem(SifrCode::FontMovieFileName(style)), "_", stems);
-      const auto stamp = seen ? seen->find(path) : MovieStamps::const_iterator();
-      movie.fonts = m_webFontCache.Get(path, woff2, movie.error,
-                                       seen && stamp != seen->end() ? &stamp->second : nullptr);
+      Utf8Text quoted;
+      AppendCssString(quoted, movie.family);
+      movie.cssFamily = quoted.Bytes();
+      movie.fonts = m_webFontCache.Get(path, woff2, movie.error, StampOf(path, seen));
       if (movie.fonts)
         for (const FontMovie::WebFont& font : *movie.fonts)
           movie.files.push_back(SifrCode::kWebFontsFolder + FontMovie::WebFontFileStem(movie.stem, font));
       movies.push_back(std::move(movie));
     }
-    movieOfTag[tag] = index;
+    plan->movieOfTag[tag] = index;
   }
-  return movies;
+  m_webFontPlan = plan;
+  return plan;
 }
 
-void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFontMovie>& movies,
-                                        const std::map<wxString, std::size_t>& movieOfTag,
+void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const WebFontPlan& plan,
                                         bool embedded) const {
+  const std::vector<WebFontMovie>& movies = plan.movies;
+  const std::map<wxString, std::size_t>& movieOfTag = plan.movieOfTag;
   text << "/* The project's fonts as web fonts: no script needed. */\n\n";
-  for (const WebFontMovie& movie : movies) {
-    if (!movie.fonts) {
-      text << "/* " << CommentText(movie.family) << ": no web font could be made of its movie ("
-           << CommentText(movie.error) << "). */\n\n";
-      continue;
-    }
-    for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
-      const FontMovie::WebFont& font = (*movie.fonts)[i];
-      text << "@font-face {\n";
-      text << "\tfont-family: ";
-      AppendCssString(text, movie.family);
-      text << ";\n";
-      text << "\tsrc: ";
-      if (!font.woff2.empty()) {
-        text << "url(";
-        AppendCssString(text, movie.files[i] + wxS(".woff2"));
-        text << ") format(\"woff2\"),\n\t\t";
+  if (!plan.fontFacesMade) {
+    Utf8Text faces;
+    for (const WebFontMovie& movie : movies) {
+      if (!movie.fonts) {
+        faces << "/* " << CommentText(movie.family) << ": no web font could be made of its movie ("
+              << CommentText(movie.error) << "). */\n\n";
+        continue;
       }
-      text << "url(";
-      AppendCssString(text, movie.files[i] + wxS(".ttf"));
-      text << ") format(\"truetype\");\n";
-      text << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
-      text << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
-      text << "\tfont-display: swap;\n";
-      text << "}\n\n";
+      for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
+        const FontMovie::WebFont& font = (*movie.fonts)[i];
+        faces << "@font-face {\n";
+        faces << "\tfont-family: " << movie.cssFamily << ";\n";
+        faces << "\tsrc: ";
+        if (!font.woff2.empty()) {
+          faces << "url(";
+          AppendCssString(faces, movie.files[i] + wxS(".woff2"));
+          faces << ") format(\"woff2\"),\n\t\t";
+        }
+        faces << "url(";
+        AppendCssString(faces, movie.files[i] + wxS(".ttf"));
+        faces << ") format(\"truetype\");\n";
+        faces << "\tfont-weight: " << (font.bold ? "bold" : "normal") << ";\n";
+        faces << "\tfont-style: " << (font.italic ? "italic" : "normal") << ";\n";
+        faces << "\tfont-display: swap;\n";
+        faces << "}\n\n";
+      }
     }
+    plan.fontFaces = faces.Bytes();
+    plan.fontFacesMade = true;
   }
+  text << plan.fontFaces;
+
   for (const auto& [tag, style] : m_tagStyles) {
     const auto movie = movieOfTag.find(tag);
     if (movie == movieOfTag.end()) continue;
     const wxString element = embedded ? wxString(wxS("h1")) : tag;
     text << element << " {\n";
     const WebFontMovie& used = movies[movie->second];
-    text << "\tfont-family: ";
-    AppendCssString(text, used.family);
-    text << ";\n";
+    text << "\tfont-family: " << used.cssFamily << ";\n";
     text << "\tfont-size: " << style.size << "px;\n";
     // The line height the user set, or else the kit's line box: the font's
     // ascent and descent without its line gap, so that the text sits where
@@ -220,10 +286,8 @@ void CLetterloomCore::AppendWebFontsCss(Utf8Text& text, const std::vector<WebFon
 int CLetterloomCore::GetWebFontsCSS(wxString& text, bool embedded) {
   TRACE_ENTRY();
   CORE_REQUIRE_INITIALIZED();
-  std::map<wxString, std::size_t> movieOfTag;
-  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag);
   Utf8Text css;
-  AppendWebFontsCss(css, movies, movieOfTag, embedded);
+  AppendWebFontsCss(css, *PlanWebFonts(embedded, !embedded), embedded);
   text = css.ToWxString();
   TRACE_RETURN(0);
 }
@@ -263,34 +327,42 @@ void CLetterloomCore::AppendCssSamplePage(Utf8Text& text, bool embedded) const {
 
 void CLetterloomCore::WriteWebFonts(FolderWriter& writer, const SaveLayout& layout,
                                    bool embedded, Utf8Text& text, const MovieStamps& copied) {
-  std::map<wxString, std::size_t> movieOfTag;
-  const std::vector<WebFontMovie> movies = PlanWebFonts(embedded, !embedded, movieOfTag, &copied);
-  for (const WebFontMovie& movie : movies) {
+  const std::shared_ptr<WebFontPlan> plan = PlanWebFonts(embedded, !embedded, &copied);
+  if (plan->targetsIn != layout.relativeDataFolder) {
+    for (WebFontMovie& movie : plan->movies) {
+      movie.trueTypeTargets.clear();
+      movie.woff2Targets.clear();
+      for (const wxString& file : movie.files) {
+        movie.trueTypeTargets.push_back(layout.relativeDataFolder + file + wxS(".ttf"));
+        movie.woff2Targets.push_back(layout.relativeDataFolder + file + wxS(".woff2"));
+      }
+    }
+    plan->targetsIn = layout.relativeDataFolder;
+  }
+  for (const WebFontMovie& movie : plan->movies) {
     if (!movie.fonts) {
       TRACE_MSG(TS_ERROR, "Unable to make web fonts of " + movie.path + ": " + movie.error);
       continue;
     }
     for (std::size_t i = 0; i < movie.fonts->size(); ++i) {
       const FontMovie::WebFont& font = (*movie.fonts)[i];
-      const wxString stem = layout.relativeDataFolder + movie.files[i];
       // The cache keeps the fonts unchanged while their movie is: the preview
       // writer knows them again without reading them.
       if (!font.woff2.empty())
-        writer.WriteKept(stem + wxS(".woff2"), movie.fonts, font.woff2.data(), font.woff2.size());
-      writer.WriteKept(stem + wxS(".ttf"), movie.fonts, font.trueType.data(), font.trueType.size());
+        writer.WriteKept(movie.woff2Targets[i], movie.fonts, font.woff2.data(), font.woff2.size());
+      writer.WriteKept(movie.trueTypeTargets[i], movie.fonts, font.trueType.data(),
+                       font.trueType.size());
     }
   }
 
   text.Clear();
-  AppendWebFontsCss(text, movies, movieOfTag, embedded);
-  if (!writer.WriteBytes(layout.relativeDataFolder + SifrCode::kWebFontsCssFileName, text.Data(),
-                         text.Size()))
+  AppendWebFontsCss(text, *plan, embedded);
+  if (!writer.WriteBytes(layout.webFontsCssTarget, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write web font style sheet");
 
   text.Clear();
   AppendCssSamplePage(text, embedded);
-  if (!writer.WriteBytes(layout.relativeFilesFolder + SifrCode::CssSamplePageName(layout.projectName),
-                         text.Data(), text.Size()))
+  if (!writer.WriteBytes(layout.cssSamplePageTarget, text.Data(), text.Size()))
     TRACE_MSG(TS_ERROR, "Unable to write CSS sample page");
 }
 

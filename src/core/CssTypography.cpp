@@ -28,20 +28,23 @@ const FontProperties& Defaults() {
 }  // namespace
 
 bool SetsLineHeight(const FontProperties& style) {
-  return LineHeight(style) != LineHeight(Defaults());
+  static const std::string kDefault = LineHeight(Defaults());
+  return LineHeight(style) != kDefault;
 }
 
 std::string SetDeclarations(const FontProperties& style, bool withLineHeight) {
-  const FontProperties& defaults = Defaults();
+  // Asked for at every preview rewrite: the defaults' values are made once.
+  static const std::string kLetterSpacing = LetterSpacing(Defaults()),
+                           kLineHeight = LineHeight(Defaults()),
+                           kTextTransform = TextTransformKeyword(Defaults().texttransform);
   std::string text;
   const auto setting = [&text](const char* name, const std::string& value,
                                const std::string& defaultValue) {
     if (value != defaultValue) text.append("\t").append(name).append(": ").append(value).append(";\n");
   };
-  setting("letter-spacing", LetterSpacing(style), LetterSpacing(defaults));
-  if (withLineHeight) setting("line-height", LineHeight(style), LineHeight(defaults));
-  setting("text-transform", TextTransformKeyword(style.texttransform),
-          TextTransformKeyword(defaults.texttransform));
+  setting("letter-spacing", LetterSpacing(style), kLetterSpacing);
+  if (withLineHeight) setting("line-height", LineHeight(style), kLineHeight);
+  setting("text-transform", TextTransformKeyword(style.texttransform), kTextTransform);
   return text;
 }
 

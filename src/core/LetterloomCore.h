@@ -7,9 +7,11 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/UndoHistory.h"
+#include "core/Utf8Text.h"
 #include "core/WebFontCache.h"
 #include "trace/ErrorCodes.h"
 #include "style/FontProperties.h"
@@ -18,7 +20,6 @@
 
 class wxFileConfig;
 class CBasicWebServer;
-class Utf8Text;
 
 // Reloads every control of the window from the core.
 typedef void (*ControlsUpdateCallback)(void* context);
@@ -187,7 +188,7 @@ class CLetterloomCore {
                      const wxString& relativeFilesFolder, const wxString& relativeDataFolder,
                      const wxString& cssFileName, const wxString& samplePageFileName);
   // Every file the last save wrote or copied, in the order written.
-  const wxArrayString& GetLastSaveFiles() const { return m_lastSaveFiles; }
+  const wxArrayString& GetLastSaveFiles() const;
   // Every file the last store removed (font movies and pictures that no tag
   // uses any more).
   const wxArrayString& GetLastRemovedFiles() const { return m_lastRemovedFiles; }
@@ -399,13 +400,25 @@ class CLetterloomCore {
     wxString samplePageName;
     wxString samplePage;
     wxString fontsFolder;
+    // The places of the files every save writes, relative to the base folder.
+    wxString cssTarget, samplePageTarget, webFontsCssTarget, cssSamplePageTarget;
+    wxString relativeFontsFolder;
+    // Each support file: where it is copied from and to.
+    std::vector<std::pair<wxString, wxString>> supportCopies;
   };
   // A store's layout from the chosen project file path.
   static SaveLayout StoreLayout(const wxString& path);
   // A preview save's layout: a folder in the run's private preview folder
   // (made on first use), or the folder of the page that the last preview
-  // save of that kind wrote.
-  SaveLayout PreviewLayout(bool embedded);
+  // save of that kind wrote. Kept while that page and folder stay the same,
+  // for the preview rewritten at every edit.
+  const SaveLayout& PreviewLayout(bool embedded);
+  // Fills in the paths that follow from the project name and base folder.
+  void CompleteLayout(SaveLayout& layout) const;
+  // The preview layouts by kind (browser, embedded), with the preview folder
+  // each was made for.
+  SaveLayout m_previewLayouts[2];
+  wxString m_previewLayoutFolders[2];
   // Writes the web folder of a save through `writer`: the files folder, the
   // data folder with the support files, fonts and CSS, and the sample page.
   // 0, LL_ERR_FOLDER_EXISTS (only without `overwrite`) or LL_ERR_CANNOT_WRITE
@@ -444,6 +457,9 @@ class CLetterloomCore {
                      const MovieStamps& movies);
 
   wxArrayString m_lastSaveFiles;
+  // After a preview save: the preview writer, whose list of this save's files
+  // is read only when asked for (the preview is rewritten at every edit).
+  const FolderWriter* m_lastSaveWriter = nullptr;
   wxArrayString m_lastRemovedFiles;
   wxString m_lastSaveFailure;
   LoadProblem m_lastLoadProblem = LoadProblem::None;
@@ -453,18 +469,25 @@ class CLetterloomCore {
   std::unique_ptr<FolderWriter> m_previewWriter;
 
   // ---- Web font state ------------------------------------------------------
-  // One movie of the web-font delivery (defined with the code that makes it).
+  // One movie of the web-font delivery, and the plan of them all (defined
+  // with the code that makes them).
   struct WebFontMovie;
+  struct WebFontPlan;
   // The movies of the tags that take part, each once, with the CSS family
-  // and file names they get; `movieOfTag` tells each tag's movie. Movies
-  // with a stamp in `seen` are not looked at again.
-  std::vector<WebFontMovie> PlanWebFonts(bool embedded, bool woff2,
-                                         std::map<wxString, std::size_t>& movieOfTag,
-                                         const MovieStamps* seen = nullptr);
+  // and file names they get, and each tag's movie. Movies with a stamp in
+  // `seen` are not looked at again. The last plan is kept and handed out
+  // again while the tags' fonts and their movies' web fonts stay the same
+  // (a style edit changes neither).
+  std::shared_ptr<WebFontPlan> PlanWebFonts(bool embedded, bool woff2,
+                                            const MovieStamps* seen = nullptr);
+  // Whether `plan` is what PlanWebFonts would make now.
+  bool PlanStillHolds(const WebFontPlan& plan, bool embedded, bool woff2, const MovieStamps* seen);
+  std::shared_ptr<WebFontPlan> m_webFontPlan;
+  // The buffer every save builds its generated texts in, kept at its size.
+  Utf8Text m_saveText;
   // The generated texts, appended in UTF-8 (the Get... functions hand out
   // the same as wxString; saves write them as they are).
-  void AppendWebFontsCss(Utf8Text& text, const std::vector<WebFontMovie>& movies,
-                         const std::map<wxString, std::size_t>& movieOfTag, bool embedded) const;
+  void AppendWebFontsCss(Utf8Text& text, const WebFontPlan& plan, bool embedded) const;
   void AppendCssSnippet(Utf8Text& text) const;
   void AppendCssSamplePage(Utf8Text& text, bool embedded) const;
   void AppendHtmlSnippet(Utf8Text& text, bool embedded) const;
@@ -489,6 +512,8 @@ class CLetterloomCore {
   void AddFontEntry(const FontEntry& entry);
   // The path of an installed font; false when the table does not have it.
   bool FindInstalledFont(const wxString& foundry, const wxString& name, wxString& path) const;
+  // The same without a copy: the table's own path, or null.
+  const wxString* InstalledFontPath(const wxString& foundry, const wxString& name) const;
   friend class FontLibraryTestAccess;
 
   FontTable m_fontTable;

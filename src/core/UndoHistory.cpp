@@ -3,6 +3,7 @@
 #include <wx/time.h>
 
 #include <algorithm>
+#include <utility>
 
 UndoHistory::UndoHistory(size_t limit)
     : m_limit(std::max<size_t>(limit, 1)), m_clock([] { return wxGetLocalTimeMillis(); }) {}
@@ -86,7 +87,7 @@ bool UndoHistory::JoinsLastStep(Kind kind, wxLongLong now) const {
 }
 
 void UndoHistory::Record(Kind kind, const ProjectState& before, const ProjectState& after) {
-  const Step step = Difference(kind, before, after);
+  Step step = Difference(kind, before, after);
   if (step.empty()) return;
   const wxLongLong now = m_clock();
 
@@ -102,7 +103,7 @@ void UndoHistory::Record(Kind kind, const ProjectState& before, const ProjectSta
       stepOpen = false;
     }
   } else {
-    m_steps.push_back(step);
+    m_steps.push_back(std::move(step));
     ++m_position;
     if (m_steps.size() > m_limit) {
       m_steps.pop_front();

@@ -4,6 +4,17 @@ namespace {
 
 bool IsControl(wxUint32 c) { return c < 0x20 || c == 0x7F; }
 
+// What a path segment of an address cannot hold as it is.
+bool IsUrlReserved(wxUint32 c) {
+  switch (c) {
+    case ' ': case '"': case '#': case '%': case '/': case '<': case '>': case '?':
+    case '\\': case '`': case '{': case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsAsciiAlphanumeric(wxUint32 c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -107,12 +118,11 @@ wxString HtmlAttribute(const wxString& value) {
 }
 
 wxString UrlPathSegment(const wxString& value) {
-  static const wxString kReserved = " \"#%/<>?\\`{}";
   wxString out;
   out.reserve(value.length());
   for (const wxUniChar ch : value) {
     const wxUint32 c = ch.GetValue();
-    if (!IsControl(c) && kReserved.Find(ch) == wxNOT_FOUND) {
+    if (!IsControl(c) && !IsUrlReserved(c)) {
       out += ch;
       continue;
     }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 
@@ -35,9 +36,14 @@ std::string Bytes(const wxString& path) {
 // scan (and no "*.css" pattern) takes it up. Unique within the process by its
 // counter and between processes by the process id; O_EXCL settles the rest.
 std::string HelperName(const std::string& name) {
-  static const long process = static_cast<long>(::getpid());
+  static const std::string part = ".part" + std::to_string(static_cast<long>(::getpid())) + "-";
   static std::atomic<unsigned long> counter{0};
-  return "." + name + ".part" + std::to_string(process) + "-" + std::to_string(++counter);
+  char number[24];
+  char* end = std::to_chars(number, number + sizeof number, ++counter).ptr;
+  std::string helper;
+  helper.reserve(1 + name.size() + part.size() + static_cast<std::size_t>(end - number));
+  helper.append(1, '.').append(name).append(part).append(number, static_cast<std::size_t>(end - number));
+  return helper;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
@@ -127,6 +133,7 @@ FolderWriter::~FolderWriter() {
 }
 
 void FolderWriter::StartRound() {
+  m_writtenTargets.clear();
   m_written.clear();
   // A folder that could not be opened stays a failure.
   if (m_topFolder < 0) return;
@@ -182,6 +189,13 @@ void FolderWriter::Forget() {
 }
 
 wxString FolderWriter::FullPath(const wxString& relative) const { return m_top + relative; }
+
+const wxArrayString& FolderWriter::Written() const {
+  // Files are only added during a round, and both lists start empty.
+  for (std::size_t i = m_written.size(); i < m_writtenTargets.size(); ++i)
+    m_written.Add(m_writtenTargets[i]->fullPath);
+  return m_written;
+}
 
 bool FolderWriter::FailAt(const wxString& path, const wxString& reason) {
   if (!Failed()) {
@@ -335,7 +349,7 @@ bool FolderWriter::WriteKept(const wxString& relative, const std::shared_ptr<con
   // unchanged: the same owner, place and size are the same bytes.
   if (m_use == Use::kPrivate && owner && target->holdsWritten && target->keptOwner == owner &&
       target->keptData == data && target->writtenSize == size) {
-    m_written.Add(target->fullPath);
+    m_writtenTargets.push_back(target);
     return true;
   }
   if (!WriteTarget(*target, data, size)) return false;
@@ -357,11 +371,11 @@ bool FolderWriter::WriteTarget(Target& target, const void* data, std::size_t siz
     fingerprint = Fingerprint(data, size);
     if (target.holdsWritten && target.writtenSize == size &&
         target.writtenFingerprint == fingerprint) {
-      m_written.Add(target.fullPath);
+      m_writtenTargets.push_back(&target);
       return true;
     }
   } else if (HoldsAlready(target.folder, target.name, data, size, mode)) {
-    m_written.Add(target.fullPath);
+    m_writtenTargets.push_back(&target);
     return true;
   }
   target.holdsWritten = false;
@@ -372,7 +386,7 @@ bool FolderWriter::WriteTarget(Target& target, const void* data, std::size_t siz
   target.holdsWritten = m_use == Use::kPrivate;
   target.writtenSize = size;
   target.writtenFingerprint = fingerprint;
-  m_written.Add(target.fullPath);
+  m_writtenTargets.push_back(&target);
   return true;
 }
 
@@ -411,7 +425,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
     }
     if (seen) *seen = stampOf(info);
     if (target->copied && target->copiedFrom == stampOf(info)) {
-      m_written.Add(target->fullPath);
+      m_writtenTargets.push_back(target);
       return CopyResult::kCopied;
     }
   }
@@ -458,7 +472,7 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
         ::close(old);
         if (same) {
           ::close(in);
-          m_written.Add(target->fullPath);
+          m_writtenTargets.push_back(target);
           return CopyResult::kCopied;
         }
         if (::lseek(in, 0, SEEK_SET) != 0) {
@@ -487,6 +501,6 @@ FolderWriter::CopyResult FolderWriter::Copy(const wxString& source, const wxStri
   if (!ok) return CopyResult::kFailed;
   target->copied = true;
   target->copiedFrom = stamp;
-  m_written.Add(target->fullPath);
+  m_writtenTargets.push_back(target);
   return CopyResult::kCopied;
 }

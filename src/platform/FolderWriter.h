@@ -89,7 +89,7 @@ class FolderWriter {
   const wxString& FailedPath() const { return m_failedPath; }
   const wxString& FailureReason() const { return m_failureReason; }
   // Every file written or found up to date since StartRound, in order, as full paths.
-  const wxArrayString& Written() const { return m_written; }
+  const wxArrayString& Written() const;
   // The top folder followed by `relative`.
   wxString FullPath(const wxString& relative) const;
 
@@ -152,7 +152,11 @@ class FolderWriter {
   bool m_foldersWatched = true;
   std::map<wxString, Target> m_targets;  // by relative path
   std::vector<char> m_buffer;
-  wxArrayString m_written;
+  // The files of this round, kept as their targets (which live until the
+  // next round) and listed by path only when asked: a preview rewrite at
+  // every edit need not copy every path.
+  std::vector<const Target*> m_writtenTargets;
+  mutable wxArrayString m_written;
   wxString m_failedPath;
   wxString m_failureReason;
 };

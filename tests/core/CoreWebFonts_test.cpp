@@ -427,6 +427,66 @@ TEST_F(WebFontsTest, AMovieChangedOnDiskReachesThePreviewFonts) {
   EXPECT_EQ(css.find("DejaVu___DejaVu_Sans-Bold.ttf"), std::string::npos) << css;
 }
 
+// Between edits the preview keeps what it worked out about the fonts; every
+// change of a tag's font, of the selected tag or of the kind of style sheet
+// asked for must still reach it.
+TEST_F(WebFontsTest, EveryChangeOfTheFontsReachesTheStyleSheetBetweenEdits) {
+  Install("Alpha", "Same");
+  Install("Beta", "Same");
+  Install("Gamma", "Other");
+  Start();
+  wxString second = "h2";
+  ASSERT_EQ(core->AddNewTag(second, false), 0);
+  const wxString sheet = EmbeddedFolder() + "/letterloomdata/webfonts.css";
+  ASSERT_FALSE(EmbeddedFolder().empty());
+  const auto font = [this](const char* tag, const char* foundry, const char* name) {
+    return [=]() {
+      Edit(tag, [&](FontProperties& s) {
+        s.foundry = foundry;
+        s.font = name;
+      });
+    };
+  };
+  const auto colour = [this](const char* tag) {
+    return [=]() { Edit(tag, [](FontProperties& s) { s.color = wxColour(0x0A, 0x0B, 0x0C); }); };
+  };
+  const auto wholeProject = [this, colour]() {
+    wxString css;
+    core->GetWebFontsCSS(css, false);
+    EXPECT_TRUE(css.Contains("h2 {\n\tfont-family: \"Other\";")) << css;
+    colour("h1")();
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* named;     // in the embedded preview's style sheet
+    const char* notNamed;  // nowhere in it
+  } steps[] = {
+      {"a font for h1", font("h1", "Alpha", "Same"), "url(\"webfonts/Alpha___Same-Regular.ttf\")",
+       "DejaVu"},
+      {"its colour only", colour("h1"), "color: #0A0B0C;", "DejaVu"},
+      {"the same name from another foundry", font("h1", "Beta", "Same"),
+       "url(\"webfonts/Beta___Same-Regular.ttf\")", "Alpha"},
+      {"back to the first", font("h1", "Alpha", "Same"), "webfonts/Alpha___Same-Regular.ttf", "Beta"},
+      {"another tag selected, with its own font", font("h2", "Gamma", "Other"),
+       "font-family: \"Other\";", "Alpha"},
+      {"the first tag selected again", colour("h1"), "font-family: \"Same\";", "Other"},
+      {"the whole project's sheet asked for between edits", wholeProject,
+       "webfonts/Alpha___Same-Regular.ttf", "h2 {"},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    const std::string css = ReadBytes(sheet);
+    EXPECT_NE(css.find(step.named), std::string::npos) << step.step << "\n" << css;
+    EXPECT_EQ(css.find(step.notNamed), std::string::npos) << step.step << "\n" << css;
+  }
+  // The edit's save still tells what it wrote.
+  const wxArrayString& written = core->GetLastSaveFiles();
+  EXPECT_TRUE(std::any_of(written.begin(), written.end(), [](const wxString& file) {
+    return file.EndsWith("/letterloomdata/webfonts.css");
+  })) << wxJoin(written, '\n', '\0');
+}
+
 TEST_F(WebFontsTest, ThePreviewShowsEitherPageAndTheServerHandsOutBoth) {
   Start();
   const wxString kitUrl = core->GetPreviewURL();
