@@ -81,9 +81,22 @@ bool CannotShowSampleText(const wxString& element) {
 }
 
 // Where the snippet loads a font movie from, as a JavaScript string's content.
+// Every preview rewrite asks twice per tag, mostly for the same few fonts:
+// the last answers are kept (per thread, as the core may start on another).
 wxString MovieSource(const FontProperties& style) {
-  return WebEscape::JsString(SifrCode::kDataFolder + SifrCode::kFontsFolder +
-                             WebEscape::UrlPathSegment(SifrCode::FontMovieFileName(style)));
+  struct Known {
+    wxString foundry, font, source;
+  };
+  constexpr std::size_t kKept = 16;
+  thread_local std::vector<Known> known;
+  for (const Known& entry : known)
+    if (entry.font == style.font && entry.foundry == style.foundry) return entry.source;
+  wxString source =
+      WebEscape::JsString(SifrCode::kDataFolder + SifrCode::kFontsFolder +
+                          WebEscape::UrlPathSegment(SifrCode::FontMovieFileName(style)));
+  if (known.size() == kKept) known.erase(known.begin());
+  known.push_back({style.foundry, style.font, source});
+  return source;
 }
 
 // "text-align: <value>" + suffix, or nothing for an align outside 0..3.
