@@ -105,16 +105,8 @@ start() {
   started_pid=$!
 }
 
-# "milliseconds cpu_milliseconds" from the start of $1 until its window
-# titled $2... shows.
-time_to_window() {
-  local home figures
-  home="$(mktemp -d)"
-  figures="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" "$timer" "$2" 30000 "$1")" ||
-    { rm -rf "$home"; return 1; }
-  rm -rf "$home"
-  echo "$figures"
-}
+# time_to_window PROGRAM TITLE: "milliseconds cpu_milliseconds".
+. "$here/startup_timing.sh"
 
 # "own_rss own_pss all_rss all_pss" of $1 ten seconds after its start.
 memory_after_ten_seconds() {

@@ -17,6 +17,7 @@
 # main thread, which they do on a desktop.
 set -euo pipefail
 
+here="$(cd "$(dirname "$0")" && pwd)"
 [ $# -ge 2 ] || { echo "usage: $0 ROUNDS PROGRAM [PROGRAM...]" >&2; exit 2; }
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
@@ -37,13 +38,11 @@ if [ ! -x "$reference" ] || [ ! -x "$timer" ]; then
   exit 1
 fi
 
+. "$here/startup_timing.sh"
 # Wall milliseconds from the start of $1 until its window titled $2... shows.
 wall_ms() {
-  local home figures
-  home="$(mktemp -d)"
-  figures="$(HOME="$home" XDG_CONFIG_HOME="$home/.config" "$timer" "$2" 30000 "$1")" ||
-    { rm -rf "$home"; return 1; }
-  rm -rf "$home"
+  local figures
+  figures="$(time_to_window "$1" "$2")" || return 1
   echo "${figures%% *}"
 }
 
