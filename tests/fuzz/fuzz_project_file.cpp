@@ -24,6 +24,21 @@ int ScriptElements(const wxString& page) {
   return count;
 }
 
+// Whether the page's snippet asks for any tag's font movie ahead of the kit,
+// in a script of its own: it does when any tag takes part (every tag, or in
+// the embedded preview the selected one).
+bool MoviesRequested(CLetterloomCore* core, bool embedded) {
+  wxArrayString tags;
+  wxString selected;
+  core->GetTagList(tags, selected);
+  // Listed as "<name>".
+  for (const wxString& listed : tags) {
+    const wxString tag = listed.Mid(1, listed.length() - 2);
+    if (CLetterloomCore::IsCleanTag(tag) && (!embedded || listed == selected)) return true;
+  }
+  return false;
+}
+
 // Every tag of the project, waiting or not, with its whole style as stored.
 wxString AllTags(CLetterloomCore* core) {
   wxArrayString tags;
@@ -46,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wxString page, css;
     core->GetCSSCode(css, embedded);
     if (core->GetHTMLSampleCodeForBrowser(page, embedded) < 0) fuzz::Fail("no sample page");
-    // The two kit scripts and the snippet's own.
-    if (ScriptElements(page) != 3) fuzz::Fail("a value of the file became a script element:\n" + page);
+    // The two kit scripts and the snippet's own, and its early movie requests.
+    const int expected = MoviesRequested(core, embedded) ? 4 : 3;
+    if (ScriptElements(page) != expected)
+      fuzz::Fail("a value of the file became a script element:\n" + page);
   }
 
   const wxString before = AllTags(core);
